@@ -1,0 +1,9 @@
+#include "audio/AudioFormatRegistration.h"
+
+namespace lumbrix
+{
+    void registerAudioFormats (juce::AudioFormatManager& manager)
+    {
+        manager.registerBasicFormats();
+    }
+}
