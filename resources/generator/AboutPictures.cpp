@@ -238,7 +238,7 @@ namespace lumbrix::pictures
         drawDeck (g, deck, DeckStage::complete, fonts);
 
         // A second, smaller pair of VU meters behind it: the Mini Desk.
-        const juce::Rectangle<float> bridge (430.0f, 150.0f, 152.0f, 47.6f);
+        const juce::Rectangle<float> bridge (430.0f, 139.0f, 152.0f, 47.6f);
         g.setColour (juce::Colour (0xff23282b));
         g.fillRoundedRectangle (bridge, 3.0f);
         const auto s = bridge.getHeight() / 208.0f;

@@ -48,12 +48,12 @@ namespace lumbrix::pictures
             t.heading = "QUICK GUIDE";
             t.subtitle = "The analog deck at a glance";
             t.calloutTitles = { "VU METER L", "VU CAL", "MAIN VOLUME", "LP  LOOPBACK", "VU METER R",
-                                "STEREO LEVEL", "PANEL KEYS", "TRANSPORT", "VIEW KEYS", "SPECTRUM" };
+                                "LEVEL", "PANEL KEYS", "TRANSPORT", "VIEW KEYS", "SPECTRUM" };
             t.calloutHints = { "Click VU: VU theme", "0 VU = -18 .. -4 dBFS", "Drag / wheel", "Meter the system",
                                "Pivot: clear CLIP",
                                "18 segments\nclip LEDs", "MUTE  -20 DIM\nMATCH RATE  FIXED 0 dB\nLUMBRIX menu",
-                               "Open  Playlist\nPlay / Pause  Stop", "Prev  Swap  Next\nPRO VIEW  Full\nAudio Setting",
-                               "RTA / FFT\nTitle click: switch" };
+                               utf8 ("Open · Playlist\nPlay · Stop"), utf8 ("Prev · Swap · Next\nPRO VIEW · Full\nAudio Setting"),
+                               "RTA / FFT\nTitle click: swap" };
             t.keyboardTitle = "KEYBOARD";
             t.keys = { { "Space", "Play / Pause" }, { "S", "Stop" }, { "Ctrl + O", "Open" },
                        { "V", "Default / PRO VIEW" }, { "F", "Fullscreen" }, { "Esc", "Exit Fullscreen" },
@@ -82,13 +82,13 @@ namespace lumbrix::pictures
             t.heading = utf8 ("빠른 안내");
             t.subtitle = utf8 ("한눈에 보는 아날로그 덱");
             t.calloutTitles = { utf8 ("VU 미터 L"), "VU CAL", utf8 ("메인 볼륨"), utf8 ("LP  루프백"), utf8 ("VU 미터 R"),
-                                utf8 ("스테레오 레벨"), utf8 ("패널 키"), utf8 ("재생 조작"), utf8 ("화면 키"), utf8 ("스펙트럼") };
+                                utf8 ("레벨"), utf8 ("패널 키"), utf8 ("재생 조작"), utf8 ("화면 키"), utf8 ("스펙트럼") };
             t.calloutHints = { utf8 ("VU 클릭: VU 테마"), "0 VU = -18 .. -4 dBFS", utf8 ("드래그 / 휠"), utf8 ("시스템 출력 측정"),
                                utf8 ("중심축: CLIP 지우기"),
                                utf8 ("18칸 레벨\n클립 LED"),
                                utf8 ("MUTE  -20 DIM\nMATCH RATE  FIXED 0 dB\nLUMBRIX 메뉴"),
-                               utf8 ("열기  플레이리스트\n재생 / 일시정지  정지"),
-                               utf8 ("이전  바꾸기  다음\nPRO VIEW  전체 화면\n오디오 설정"),
+                               utf8 ("열기 · 목록\n재생 · 정지"),
+                               utf8 ("이전 · 바꾸기 · 다음\nPRO VIEW · 전체 화면\n오디오 설정"),
                                utf8 ("RTA / FFT\n제목 클릭: 전환") };
             t.keyboardTitle = utf8 ("키보드");
             t.keys = { { "Space", utf8 ("재생 / 일시정지") }, { "S", utf8 ("정지") }, { "Ctrl + O", utf8 ("파일 열기") },
@@ -253,7 +253,7 @@ namespace lumbrix::pictures
 
         const auto topY = 136.0f, bottomY = deckArea.getBottom() + 16.0f;
         const juce::Rectangle<float> targets[] = {
-            { 53.0f, 42.0f, 0.0f, 0.0f },                              // left VU badge
+            { 53.0f, 54.0f, 0.0f, 0.0f },                              // just under the left VU badge
             DeckParts::vuCal.withSizeKeepingCentre (0.0f, 0.0f).translated (0.0f, -12.0f),
             DeckParts::mainVolume.withSizeKeepingCentre (0.0f, 0.0f).translated (10.0f, -10.0f),
             DeckParts::loopbackKey.withSizeKeepingCentre (0.0f, 0.0f),
@@ -268,8 +268,8 @@ namespace lumbrix::pictures
         const juce::Rectangle<float> boxes[] = {
             { left, topY, 180.0f, 62.0f }, { left + 186.0f, topY, 170.0f, 62.0f }, { left + 362.0f, topY, 160.0f, 62.0f },
             { left + 528.0f, topY, 170.0f, 62.0f }, { left + 704.0f, topY, 176.0f, 62.0f },
-            { left, bottomY, 146.0f, 100.0f }, { left + 151.0f, bottomY, 250.0f, 100.0f }, { left + 406.0f, bottomY, 160.0f, 100.0f },
-            { left + 571.0f, bottomY, 160.0f, 100.0f }, { left + 736.0f, bottomY, 144.0f, 100.0f },
+            { left, bottomY, 120.0f, 100.0f }, { left + 125.0f, bottomY, 235.0f, 100.0f }, { left + 365.0f, bottomY, 160.0f, 100.0f },
+            { left + 530.0f, bottomY, 200.0f, 100.0f }, { left + 735.0f, bottomY, 145.0f, 100.0f },
         };
 
         for (int i = 0; i < 10; ++i)
@@ -298,14 +298,13 @@ namespace lumbrix::pictures
             g.fillEllipse (tag);
             line (g, juce::String (i + 1), tag, fonts.title (16.0f), cream, juce::Justification::centred);
             line (g, text.calloutTitles[i], { tag.getRight() + 7.0f, tag.getY() - 1.0f, box.getRight() - tag.getRight() - 7.0f, 30.0f },
-                  fonts.title (19.5f), ink);
-            paragraph (g, text.calloutHints[i], { box.getX() + (above ? 0.0f : 35.0f), tag.getBottom() + 3.0f,
-                                                  box.getWidth() - (above ? 0.0f : 35.0f), 80.0f },
-                       fonts.text (18.0f), softInk);
+                  fonts.title (20.5f), ink);
+            paragraph (g, text.calloutHints[i], { box.getX(), tag.getBottom() + 3.0f, box.getWidth(), 80.0f },
+                       fonts.text (19.5f), softInk);
         }
 
         // Keyboard and mouse.
-        const auto sectionTop = bottomY + 116.0f;
+        const auto sectionTop = bottomY + 122.0f;
         const juce::Rectangle<float> keyboardArea (60.0f, sectionTop, 500.0f, 0.0f);
         sectionTitle (g, text.keyboardTitle, { keyboardArea.getX(), sectionTop, keyboardArea.getWidth(), 38.0f }, fonts);
 
@@ -317,7 +316,7 @@ namespace lumbrix::pictures
             const auto capWidth = juce::jmax (52.0f, fonts.textBold (20.0f).getStringWidthFloat (entry.key) + 22.0f);
             keyCap (g, entry.key, { keyboardArea.getX(), rowY, capWidth, rowHeight - 4.0f }, fonts);
             line (g, entry.action, { keyboardArea.getX() + capWidth + 14.0f, rowY - 2.0f, keyboardArea.getWidth() - capWidth - 14.0f, rowHeight },
-                  fonts.text (21.0f), ink);
+                  fonts.text (23.0f), ink);
             rowY += rowHeight + 2.0f;
         }
 
@@ -329,9 +328,9 @@ namespace lumbrix::pictures
         for (const auto& entry : text.mouse)
         {
             mouseIcon (g, { mouseArea.getX(), rowY + 5.0f, 22.0f, 32.0f });
-            line (g, entry.key, { mouseArea.getX() + 34.0f, rowY - 2.0f, mouseArea.getWidth() - 34.0f, 25.0f }, fonts.textBold (19.5f), ink);
+            line (g, entry.key, { mouseArea.getX() + 34.0f, rowY - 2.0f, mouseArea.getWidth() - 34.0f, 25.0f }, fonts.textBold (21.0f), ink);
             line (g, juce::String (juce::CharPointer_UTF8 ("\xe2\x86\x92 ")) + entry.action,
-                  { mouseArea.getX() + 34.0f, rowY + 21.0f, mouseArea.getWidth() - 34.0f, 25.0f }, fonts.text (20.0f), juce::Colour (0xff8a5a14));
+                  { mouseArea.getX() + 34.0f, rowY + 21.0f, mouseArea.getWidth() - 34.0f, 25.0f }, fonts.text (21.5f), juce::Colour (0xff8a5a14));
             rowY += 53.0f;
         }
 
@@ -343,7 +342,7 @@ namespace lumbrix::pictures
         g.drawRoundedRectangle (drop.reduced (1.0f), 10.0f, 1.6f);
         line (g, text.dropTitle, { drop.getX() + 16.0f, drop.getY() + 6.0f, drop.getWidth() - 32.0f, 28.0f }, fonts.title (19.5f), navy);
         paragraph (g, text.dropText, { drop.getX() + 16.0f, drop.getY() + 36.0f, drop.getWidth() - 32.0f, drop.getHeight() - 38.0f },
-                   fonts.text (19.0f), ink);
+                   fonts.text (20.5f), ink);
 
         // Loopback, playlist and Mini Desk.
         const auto featureTop = keyboardBottom + 14.0f;
@@ -362,7 +361,7 @@ namespace lumbrix::pictures
             line (g, text.features[(size_t) i].title, { card.getX() + 54.0f, card.getY() + 10.0f, card.getWidth() - 64.0f, 32.0f },
                   fonts.title (21.0f), navy);
             paragraph (g, text.features[(size_t) i].text, card.withTrimmedTop (48.0f).reduced (14.0f, 0.0f),
-                       fonts.text (18.5f), ink, juce::Justification::topLeft, 1.0f);
+                       fonts.text (20.0f), ink, juce::Justification::topLeft, 1.0f);
         }
 
         // Footer.
