@@ -117,7 +117,6 @@ void WasapiLoopbackCapture::stop()
     if (isThreadRunning())
     {
         signalThreadShouldExit();
-        notify();
         stopThread (stopTimeoutMilliseconds);
     }
 
@@ -411,7 +410,8 @@ void WasapiLoopbackCapture::capture (SystemLoopbackStream& stream)
 
         if (result == 0)
         {
-            wait (pollMilliseconds);
+            // The 5 ms sleep, spent listening to the server: a packet that arrives meanwhile ends it early.
+            stream.waitForServer (pollMilliseconds);
             continue;
         }
 

@@ -130,6 +130,7 @@ namespace lumbrix::platform
         pa_context* context = nullptr;
         pa_stream* stream = nullptr;
         bool peeked = false;
+        bool loopFailed = false;
         bool corkSucceeded = false;
 
         bool serverAnswered = false;
@@ -306,8 +307,7 @@ namespace lumbrix::platform
         if (d.stream == nullptr || d.peeked)
             return -1;
 
-        if (pa_mainloop_iterate (d.mainloop, 0, nullptr) < 0 || d.contextBroken()
-            || pa_stream_get_state (d.stream) != PA_STREAM_READY)
+        if (d.loopFailed || d.contextBroken() || pa_stream_get_state (d.stream) != PA_STREAM_READY)
             return -1;
 
         const void* data = nullptr;
@@ -324,6 +324,18 @@ namespace lumbrix::platform
         packet.silent = (data == nullptr);
         packet.numFrames = (int) (numBytes / pa_frame_size (&d.sampleSpec));
         return 1;
+    }
+
+    void SystemLoopbackStream::waitForServer (int milliseconds)
+    {
+        auto& d = *impl;
+
+        if (d.loopFailed || d.peeked)
+            return;
+
+        d.loopFailed = pa_mainloop_prepare (d.mainloop, juce::jmax (0, milliseconds) * 1000) < 0
+                    || pa_mainloop_poll (d.mainloop) < 0
+                    || pa_mainloop_dispatch (d.mainloop) < 0;
     }
 
     void SystemLoopbackStream::releasePacket()

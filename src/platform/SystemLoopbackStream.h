@@ -78,10 +78,13 @@ namespace lumbrix::platform
         /** Lets the stream run. */
         bool startStream();
 
-        /** Handles what the server sent and looks at the next packet: 1 with a packet (give it back with
-            releasePacket), 0 when none is waiting, -1 when the stream or the connection broke. */
+        /** Looks at the next packet the server sent: 1 with a packet (give it back with releasePacket),
+            0 when none is waiting, -1 when the stream or the connection broke. */
         int nextPacket (Packet& packet);
         void releasePacket();
+
+        /** Sleeps until the server sends something or the time is up, and handles what it sent. */
+        void waitForServer (int milliseconds);
 
         /** Called on the owning thread whenever the server names a default output (first answer and changes). */
         std::function<void (const juce::String&)> onDefaultOutput;
