@@ -8,7 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -278,6 +281,50 @@ TEST (WasapiLoopbackCapture, FlushOnRestartDropsOnlyTheOldFrames)
     const auto after = readFifo (capture, 400, [] (const Captured&) { return false; });
     EXPECT_EQ (after.peak (after.left), 0.0f);
     EXPECT_EQ (after.peak (after.right), 0.0f);
+}
+
+TEST (WasapiLoopbackCapture, RestartsWhileTheAudioThreadKeepsReading)
+{
+    PulseTestServer server;
+    ASSERT_TRUE (server.isRunning());
+
+    juce::TemporaryFile toneFile (".raw");
+    lumbrix::test::writeRawTone (toneFile.getFile(), 48000, { 0.5f, 0.5f }, 1000.0, 10.0);
+    auto player = server.play (toneFile.getFile(), 48000, 2, "lumbrix_private");
+    ASSERT_NE (player, nullptr);
+    server.wakeSink ("lumbrix_private");
+
+    WasapiLoopbackCapture capture (server.getAddress());
+    std::atomic<bool> reading { true };
+    std::atomic<int> framesRead { 0 };
+
+    // Reads and skips as the router does, while the message thread restarts the capture.
+    std::thread audioThread ([&]
+    {
+        std::vector<float> left (512), right (512);
+
+        for (int block = 0; reading; ++block)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+
+            if (! capture.isCapturing() || capture.getSampleRate() != 48000.0 || capture.getNumChannels() != 2)
+                continue;
+
+            framesRead += (block % 2 == 0) ? capture.read (left.data(), right.data(), (int) left.size())
+                                           : capture.skip (capture.getNumReady());
+        }
+    });
+
+    for (int restart = 0; restart < 4; ++restart)
+    {
+        EXPECT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
+        juce::Thread::sleep (100);
+        capture.stop();
+    }
+
+    reading = false;
+    audioThread.join();
+    EXPECT_GT (framesRead.load(), 0);
 }
 
 //==============================================================================
