@@ -97,13 +97,13 @@ namespace lumbrix::test
     }
 
     std::unique_ptr<juce::ChildProcess> PulseTestServer::play (const juce::File& rawFloatFile, int rate, int channels,
-                                                               const juce::String& sinkName) const
+                                                               const juce::String& sinkName, int latencyMilliseconds) const
     {
         auto child = std::make_unique<juce::ChildProcess>();
         const juce::StringArray command {
             "pacat", "-s", getAddress(), "--playback", "--raw", "--format=float32le",
             "--rate=" + juce::String (rate), "--channels=" + juce::String (channels),
-            "--latency-msec=20", "-d", sinkName, rawFloatFile.getFullPathName()
+            "--latency-msec=" + juce::String (latencyMilliseconds), "-d", sinkName, rawFloatFile.getFullPathName()
         };
 
         if (! child->start (command, 0))

@@ -41,9 +41,9 @@ namespace lumbrix::test
         /** Wakes an idle null sink, which otherwise renders in blocks of up to 2 s. */
         void wakeSink (const juce::String& sinkName) const;
 
-        /** Plays raw float32le frames of the given rate and channels into a sink (pacat, 20 ms latency). */
+        /** Plays raw float32le frames of the given rate and channels into a sink (pacat). */
         std::unique_ptr<juce::ChildProcess> play (const juce::File& rawFloatFile, int rate, int channels,
-                                                  const juce::String& sinkName) const;
+                                                  const juce::String& sinkName, int latencyMilliseconds = 20) const;
 
         /** Ends the server as a crash would. */
         void kill();
