@@ -473,6 +473,113 @@ juce::String AnalogVUMeter::getTooltip()
 //==============================================================================
 void AnalogVUMeter::paint (juce::Graphics& g)
 {
+    // The face under the needle changes only with the skin and the size: blit it, draw the rest live.
+    faceCache.draw (g, getWidth(), getHeight(), skinIndex (skin), [this] (juce::Graphics& layer) { paintFace (layer); });
+
+    const auto& colours = skinColours[skinIndex (skin)];
+    const auto sk = (Skin) skinIndex (skin);
+
+    juce::Graphics::ScopedSaveState canvasState (g);
+    g.addTransform (FaceplateCanvas::getFaceplateTransform ((float) getWidth(), (float) getHeight(),
+                                                            FaceplateCanvas::vuMeterScaleFloor));
+
+    // 10. Needle and 11. pivot cap, clipped to the face so the cap shows only its upper half.
+    {
+        juce::Graphics::ScopedSaveState clipState (g);
+        g.reduceClipRegion (juce::Rectangle<int> (3, 3, 320, 194));
+
+        const auto a = needlePositionToAngle (position);
+        const juce::Point<float> pivot (pivotX, pivotY);
+        const juce::Point<float> tip (pivotX + needleLength * std::sin (a), pivotY - needleLength * std::cos (a));
+        g.setColour (argb (colours.needle));
+        drawLine (g, pivot, tip, 2.0f);
+
+        const auto cap = juce::Rectangle<float> (26.0f, 26.0f).withCentre (pivot);
+        g.setColour (argb (0xff2f302d));
+        g.fillEllipse (cap);
+        g.setColour (argb (0xff777267));
+        g.drawEllipse (cap, 1.372f);
+
+        const auto lamp = juce::Rectangle<float> (16.9f, 16.9f).withCentre (pivot);
+        g.setColour (argb (clipLit ? 0xffef7358 : 0xffe3c58f));
+        g.fillEllipse (lamp);
+        g.setColour (argb (clipLit ? 0xff4a2621 : 0xff6a5336));
+        g.drawEllipse (lamp, 1.078f);
+    }
+
+    if (channelName != "L")
+        return;
+
+    // 12. LOOP badge.
+    if (loopBadge)
+    {
+        const auto glow = juce::jlimit (0.35f, 1.0f, loopGlow);
+
+        juce::Colour fill, border, text;
+
+        switch (sk)
+        {
+            case Skin::amberDark:
+                fill = argb (0xff173026); border = argb (0xff69b88d); text = argb (0xffb2e2c4);
+                break;
+            case Skin::blackMagic:
+                fill = argb (0xff10271f); border = argb (0xff68c795); text = argb (0xffa6efc3);
+                break;
+            case Skin::ivory:
+            default:
+                fill = argb (0xff3c8a63).withAlpha (0.16f + 0.12f * glow); border = argb (0xff387352);
+                text = argb (0xff24533c);
+                break;
+        }
+
+        const juce::Rectangle<float> r (275.861f, 13.76f, 30.429f, 16.464f);
+        g.setColour (fill.withMultipliedAlpha (0.72f + 0.28f * glow));
+        g.fillRoundedRectangle (r, 2.96352f);
+        g.setColour (border.withMultipliedAlpha (0.55f + 0.45f * glow));
+        g.drawRoundedRectangle (r, 2.96352f, 0.5f);
+        g.setColour (text.withMultipliedAlpha (0.55f + 0.45f * glow));
+        g.setFont (juce::Font (7.5f, juce::Font::plain));
+        g.drawText ("LOOP", juce::Rectangle<int> (276, 14, 30, 16), juce::Justification::centred, false);
+    }
+
+    // 13. MUTE and -20 DIM badges.
+    if (muteBadge || dimBadge)
+    {
+        struct BadgeColours { juce::Colour fill, outline, text; };
+        BadgeColours mute, dim;
+
+        switch (sk)
+        {
+            case Skin::amberDark:
+                mute = { argb (0xff3d2119), argb (0xffb64d36), argb (0xfff0aa8f) };
+                dim = { argb (0xff3b2b18), argb (0xffc6964f), argb (0xfff0d08a) };
+                break;
+            case Skin::blackMagic:
+                mute = { argb (0xff2b1516), argb (0xffd84d50), argb (0xffff8a82) };
+                dim = { argb (0xff292116), argb (0xffc89a46), argb (0xffefd08a) };
+                break;
+            case Skin::ivory:
+            default:
+                mute = { argb (0xffb84c46).withAlpha (0.22f), argb (0xffa53c38), argb (0xff7f2927) };
+                dim = { argb (0xffbd873d).withAlpha (0.2f), argb (0xff9a6a2e), argb (0xff725020) };
+                break;
+        }
+
+        constexpr float badgeY = 173.536f, badgeW = 30.429f, badgeH = 16.464f;
+
+        if (dimBadge)
+            drawBadge (g, { 284.571f, badgeY, badgeW, badgeH }, dim.fill, dim.outline, dim.text, "-20 DIM");
+
+        if (muteBadge)
+        {
+            const auto x = dimBadge ? 281.571f - badgeW : 315.0f - badgeW;
+            drawBadge (g, { x, badgeY, badgeW, badgeH }, mute.fill, mute.outline, mute.text, "MUTE");
+        }
+    }
+}
+
+void AnalogVUMeter::paintFace (juce::Graphics& g)
+{
     const auto& colours = skinColours[skinIndex (skin)];
     const auto sk = (Skin) skinIndex (skin);
 
@@ -642,98 +749,4 @@ void AnalogVUMeter::paint (juce::Graphics& g)
         g.drawText (channelName, juce::Rectangle<int> (20, 18, 290, 164), juce::Justification::bottomLeft, true);
     else
         g.drawText (channelName, juce::Rectangle<int> (16, 18, 290, 164), juce::Justification::bottomRight, true);
-
-    // 10. Needle and 11. pivot cap, clipped to the face so the cap shows only its upper half.
-    {
-        juce::Graphics::ScopedSaveState clipState (g);
-        g.reduceClipRegion (juce::Rectangle<int> (3, 3, 320, 194));
-
-        const auto a = needlePositionToAngle (position);
-        const juce::Point<float> pivot (pivotX, pivotY);
-        const juce::Point<float> tip (pivotX + needleLength * std::sin (a), pivotY - needleLength * std::cos (a));
-        g.setColour (argb (colours.needle));
-        drawLine (g, pivot, tip, 2.0f);
-
-        const auto cap = juce::Rectangle<float> (26.0f, 26.0f).withCentre (pivot);
-        g.setColour (argb (0xff2f302d));
-        g.fillEllipse (cap);
-        g.setColour (argb (0xff777267));
-        g.drawEllipse (cap, 1.372f);
-
-        const auto lamp = juce::Rectangle<float> (16.9f, 16.9f).withCentre (pivot);
-        g.setColour (argb (clipLit ? 0xffef7358 : 0xffe3c58f));
-        g.fillEllipse (lamp);
-        g.setColour (argb (clipLit ? 0xff4a2621 : 0xff6a5336));
-        g.drawEllipse (lamp, 1.078f);
-    }
-
-    if (channelName != "L")
-        return;
-
-    // 12. LOOP badge.
-    if (loopBadge)
-    {
-        const auto glow = juce::jlimit (0.35f, 1.0f, loopGlow);
-
-        juce::Colour fill, border, text;
-
-        switch (sk)
-        {
-            case Skin::amberDark:
-                fill = argb (0xff173026); border = argb (0xff69b88d); text = argb (0xffb2e2c4);
-                break;
-            case Skin::blackMagic:
-                fill = argb (0xff10271f); border = argb (0xff68c795); text = argb (0xffa6efc3);
-                break;
-            case Skin::ivory:
-            default:
-                fill = argb (0xff3c8a63).withAlpha (0.16f + 0.12f * glow); border = argb (0xff387352);
-                text = argb (0xff24533c);
-                break;
-        }
-
-        const juce::Rectangle<float> r (275.861f, 13.76f, 30.429f, 16.464f);
-        g.setColour (fill.withMultipliedAlpha (0.72f + 0.28f * glow));
-        g.fillRoundedRectangle (r, 2.96352f);
-        g.setColour (border.withMultipliedAlpha (0.55f + 0.45f * glow));
-        g.drawRoundedRectangle (r, 2.96352f, 0.5f);
-        g.setColour (text.withMultipliedAlpha (0.55f + 0.45f * glow));
-        g.setFont (juce::Font (7.5f, juce::Font::plain));
-        g.drawText ("LOOP", juce::Rectangle<int> (276, 14, 30, 16), juce::Justification::centred, false);
-    }
-
-    // 13. MUTE and -20 DIM badges.
-    if (muteBadge || dimBadge)
-    {
-        struct BadgeColours { juce::Colour fill, outline, text; };
-        BadgeColours mute, dim;
-
-        switch (sk)
-        {
-            case Skin::amberDark:
-                mute = { argb (0xff3d2119), argb (0xffb64d36), argb (0xfff0aa8f) };
-                dim = { argb (0xff3b2b18), argb (0xffc6964f), argb (0xfff0d08a) };
-                break;
-            case Skin::blackMagic:
-                mute = { argb (0xff2b1516), argb (0xffd84d50), argb (0xffff8a82) };
-                dim = { argb (0xff292116), argb (0xffc89a46), argb (0xffefd08a) };
-                break;
-            case Skin::ivory:
-            default:
-                mute = { argb (0xffb84c46).withAlpha (0.22f), argb (0xffa53c38), argb (0xff7f2927) };
-                dim = { argb (0xffbd873d).withAlpha (0.2f), argb (0xff9a6a2e), argb (0xff725020) };
-                break;
-        }
-
-        constexpr float badgeY = 173.536f, badgeW = 30.429f, badgeH = 16.464f;
-
-        if (dimBadge)
-            drawBadge (g, { 284.571f, badgeY, badgeW, badgeH }, dim.fill, dim.outline, dim.text, "-20 DIM");
-
-        if (muteBadge)
-        {
-            const auto x = dimBadge ? 281.571f - badgeW : 315.0f - badgeW;
-            drawBadge (g, { x, badgeY, badgeW, badgeH }, mute.fill, mute.outline, mute.text, "MUTE");
-        }
-    }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "meters/FaceplateLayerCache.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -75,6 +77,7 @@ public:
 
 private:
     void clearClipFromUser();
+    void paintFace (juce::Graphics&);
 
     juce::String channelName;
     bool clipLit = false;
@@ -85,6 +88,8 @@ private:
     float target = 0.0f;
     float position = 0.0f;
     float velocity = 0.0f;
+
+    FaceplateLayerCache faceCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnalogVUMeter)
 };

@@ -173,7 +173,7 @@ StereoLevelMeter::StereoLevelMeter()
     volumeSlider.onValueChange = [this]
     {
         volume = juce::jlimit (0.0f, 1.0f, (float) volumeSlider.getValue());
-        repaintCanvasArea (volumeAreaCanvas);
+        panelChanged (volumeAreaCanvas);
 
         if (onVolumeChanged)
             onVolumeChanged (volume);
@@ -248,7 +248,10 @@ void StereoLevelMeter::advanceLevels (double dt, bool repaintNow)
     auto step = [dt] (float level, float target)
     {
         const auto tau = target > level ? 0.035 : 0.45;
-        return level + (target - level) * (float) (1.0 - std::exp (-dt / tau));
+        const auto next = level + (target - level) * (float) (1.0 - std::exp (-dt / tau));
+
+        // Float steps stall one ulp short; a steady level must reach its own segment threshold.
+        return std::abs (target - next) < 1.0e-4f ? target : next;
     };
 
     levelL = step (levelL, targetLevelL);
@@ -298,7 +301,7 @@ void StereoLevelMeter::setSourceInfo (const juce::String& name, const juce::Stri
 
     infoLabel.setText (hasSource ? sourceName : juce::String(), juce::dontSendNotification);
     infoLabel.setTooltip (hasSource ? sourceName : juce::String());
-    repaintCanvasArea (infoPanelCanvas);
+    panelChanged (infoPanelCanvas);
 }
 
 void StereoLevelMeter::clearSourceInfo()
@@ -321,7 +324,7 @@ void StereoLevelMeter::clearSourceInfo()
 
     infoLabel.setText ({}, juce::dontSendNotification);
     infoLabel.setTooltip ({});
-    repaintCanvasArea (infoPanelCanvas);
+    panelChanged (infoPanelCanvas);
 }
 
 void StereoLevelMeter::setVolume (float newVolume)
@@ -335,7 +338,7 @@ void StereoLevelMeter::setVolume (float newVolume)
     if (std::abs (v - volume) >= 0.0005f)
     {
         volume = v;
-        repaintCanvasArea (volumeAreaCanvas);
+        panelChanged (volumeAreaCanvas);
     }
 }
 
@@ -344,7 +347,7 @@ void StereoLevelMeter::setVolumeEnabled (bool enabled)
     if (volumeSlider.isEnabled() != enabled)
     {
         volumeSlider.setEnabled (enabled);
-        repaintCanvasArea (volumeAreaCanvas);
+        panelChanged (volumeAreaCanvas);
     }
 }
 
@@ -365,7 +368,7 @@ void StereoLevelMeter::setTransportIcon (TransportIcon icon)
     if (transportIcon != icon)
     {
         transportIcon = icon;
-        repaintCanvasArea (volumeAreaCanvas);
+        panelChanged (volumeAreaCanvas);
     }
 }
 
@@ -395,6 +398,12 @@ juce::Rectangle<float> StereoLevelMeter::getClipLedBounds (int channel) const
 {
     return FaceplateCanvas::mapFaceplateRect (getClipLedCanvasRect (channel), (float) getWidth(),
                                               (float) getHeight());
+}
+
+void StereoLevelMeter::panelChanged (juce::Rectangle<float> canvasArea)
+{
+    ++panelRevision;
+    repaintCanvasArea (canvasArea);
 }
 
 void StereoLevelMeter::repaintCanvasArea (juce::Rectangle<float> canvasRect)
@@ -440,78 +449,107 @@ void StereoLevelMeter::mouseDown (const juce::MouseEvent& e)
 
 //==============================================================================
 void StereoLevelMeter::paintChannelBar (juce::Graphics& g, juce::Rectangle<float> bar, const juce::String& letter,
-                                        float level, bool clipLit) const
+                                        float level, bool clipLit, bool liveLayer) const
 {
     if (bar.getWidth() < 40.0f || bar.getHeight() < 8.0f)
         return;
 
+    // The cached layer holds the bar at rest (letter, dark segments and LED, readout box); the live layer
+    // lights segments and the LED over it and writes the number. The dark segments' outlines stay visible
+    // round the lit ones.
     const BarGeometry geo (bar);
     const auto y = bar.getY(), H = bar.getHeight();
-
-    // 1. Channel letter.
-    g.setColour (legendAmber);
-    g.setFont (juce::Font (juce::jlimit (7.0f, 10.0f, juce::jmax (H, 8.0f) * 0.48f), juce::Font::bold));
-    g.drawText (letter, juce::Rectangle<float> (geo.x0, y, 0.9f * geo.pitch, H),
-                juce::Justification::centredRight, true);
-
-    // 2. Segments.
-    const auto lit = countLitSegments (level);
-
-    for (int j = 0; j < numSegments; ++j)
-    {
-        juce::uint32 litColour = 0xff78a83d, unlitColour = 0xff263425;
-
-        if (j >= 15)
-        {
-            litColour = 0xffb64332;
-            unlitColour = 0xff3a211e;
-        }
-        else if (j >= 11)
-        {
-            litColour = 0xffd29632;
-            unlitColour = 0xff3b3020;
-        }
-
-        const juce::Rectangle<float> seg (geo.segmentX (j), geo.segTop, geo.segW, geo.segH);
-        g.setColour (argb (j < lit ? litColour : unlitColour));
-        g.fillRoundedRectangle (seg, geo.corner());
-        g.setColour (argb (0x22000000));
-        g.drawRoundedRectangle (seg, geo.corner(), 0.5f);
-    }
-
-    // 3. Clip LED.
+    const auto lit = liveLayer ? countLitSegments (level) : 0;
     const juce::Rectangle<float> led (geo.ledX(), geo.segTop, geo.segW, geo.segH);
-    g.setColour (argb (clipLit ? 0xffdf4b38 : 0xff3a211e));
-    g.fillRoundedRectangle (led, geo.corner());
-    g.setColour (argb (0xff6f463b));
-    g.drawRoundedRectangle (led, geo.corner(), 0.6f);
-
-    // 4. Readout box.
     const auto boxX = led.getRight() + 0.7f * geo.pitch;
     const auto boxW = bar.getRight() - 2.0f - boxX;
+    const juce::Rectangle<float> box (boxX, y + 0.1f * H, boxW, 0.8f * H);
+    const auto captionW = juce::jmin (13.0f, juce::jmax (0.0f, box.getWidth() - 2.0f));
 
-    if (boxW > 8.0f)
+    static const juce::uint32 segmentColours[3][2] = { { 0xff263425, 0xff78a83d },
+                                                       { 0xff3b3020, 0xffd29632 },
+                                                       { 0xff3a211e, 0xffb64332 } };
+
+    auto groupOf = [] (int j) { return j >= 15 ? 2 : (j >= 11 ? 1 : 0); };
+
+    if (! liveLayer)
     {
-        const juce::Rectangle<float> box (boxX, y + 0.1f * H, boxW, 0.8f * H);
-        g.setColour (argb (0xff111512));
-        g.fillRoundedRectangle (box, 1.2f);
-        g.setColour (argb (0xff465049));
-        g.drawRoundedRectangle (box, 1.2f, 0.55f);
+        // 1. Channel letter.
+        g.setColour (legendAmber);
+        g.setFont (juce::Font (juce::jlimit (7.0f, 10.0f, juce::jmax (H, 8.0f) * 0.48f), juce::Font::bold));
+        g.drawText (letter, juce::Rectangle<float> (geo.x0, y, 0.9f * geo.pitch, H),
+                    juce::Justification::centredRight, true);
 
-        const auto captionW = juce::jmin (13.0f, juce::jmax (0.0f, box.getWidth() - 2.0f));
-        const juce::Rectangle<float> caption (box.getX() + 2.0f, box.getY(), captionW, box.getHeight());
-        g.setColour (captionGrey);
-        g.setFont (juce::Font (6.8f, juce::Font::plain));
-        g.drawText ("RUN", caption, juce::Justification::centredLeft, false);
+        // 2. Segments, unlit, filled per colour and outlined in one stroke (they never overlap).
+        juce::Path fills[3], outlines;
 
-        if (level > -59.5f)
+        for (int j = 0; j < numSegments; ++j)
+            fills[groupOf (j)].addRoundedRectangle (geo.segmentX (j), geo.segTop, geo.segW, geo.segH, geo.corner());
+
+        for (int group = 0; group < 3; ++group)
         {
-            g.setColour (readoutText);
-            g.setFont (juce::Font (10.0f, juce::Font::plain));
-            g.drawText (juce::String (juce::roundToInt (level)),
-                        box.withLeft (caption.getRight()).withTrimmedRight (1.5f),
-                        juce::Justification::centredRight, false);
+            g.setColour (argb (segmentColours[group][0]));
+            g.fillPath (fills[group]);
+            outlines.addPath (fills[group]);
         }
+
+        g.setColour (argb (0x22000000));
+        g.strokePath (outlines, juce::PathStrokeType (0.5f));
+
+        // 3. Clip LED, unlit.
+        g.setColour (argb (0xff3a211e));
+        g.fillRoundedRectangle (led, geo.corner());
+        g.setColour (argb (0xff6f463b));
+        g.drawRoundedRectangle (led, geo.corner(), 0.6f);
+
+        // 4. Readout box and its caption.
+        if (boxW > 8.0f)
+        {
+            g.setColour (argb (0xff111512));
+            g.fillRoundedRectangle (box, 1.2f);
+            g.setColour (argb (0xff465049));
+            g.drawRoundedRectangle (box, 1.2f, 0.55f);
+
+            g.setColour (captionGrey);
+            g.setFont (juce::Font (6.8f, juce::Font::plain));
+            g.drawText ("RUN", juce::Rectangle<float> (box.getX() + 2.0f, box.getY(), captionW, box.getHeight()),
+                        juce::Justification::centredLeft, false);
+        }
+
+        return;
+    }
+
+    // 2. Lit segments.
+    juce::Path fills[3];
+
+    for (int j = 0; j < lit; ++j)
+        fills[groupOf (j)].addRoundedRectangle (geo.segmentX (j), geo.segTop, geo.segW, geo.segH, geo.corner());
+
+    for (int group = 0; group < 3; ++group)
+    {
+        if (! fills[group].isEmpty())
+        {
+            g.setColour (argb (segmentColours[group][1]));
+            g.fillPath (fills[group]);
+        }
+    }
+
+    // 3. Clip LED, lit.
+    if (clipLit)
+    {
+        g.setColour (argb (0xffdf4b38));
+        g.fillRoundedRectangle (led, geo.corner());
+        g.setColour (argb (0xff6f463b));
+        g.drawRoundedRectangle (led, geo.corner(), 0.6f);
+    }
+
+    // 4. The level to the nearest whole dB; nothing at the floor.
+    if (boxW > 8.0f && level > -59.5f)
+    {
+        const auto numberArea = box.withLeft (box.getX() + 2.0f + captionW).withTrimmedRight (1.5f);
+        g.setColour (readoutText);
+        g.setFont (juce::Font (10.0f, juce::Font::plain));
+        g.drawText (juce::String (juce::roundToInt (level)), numberArea, juce::Justification::centredRight, false);
     }
 }
 
@@ -714,6 +752,39 @@ void StereoLevelMeter::paintVolumeArea (juce::Graphics& g) const
 
 void StereoLevelMeter::paint (juce::Graphics& g)
 {
+    // Plate, information row, knob face, title and scale change at most once a second (the time):
+    // blit them and draw only the bars and the LOOPBACK light live.
+    plateCache.draw (g, getWidth(), getHeight(), (int) (panelRevision & 0x7fffffff),
+                     [this] (juce::Graphics& layer) { paintPanel (layer); });
+
+    juce::Graphics::ScopedSaveState canvasState (g);
+    g.addTransform (FaceplateCanvas::getFaceplateTransform ((float) getWidth(), (float) getHeight(),
+                                                           FaceplateCanvas::levelMeterScaleFloor));
+
+    // Nothing drawn live reaches the plate's rounded corners, so it needs no path clip (which is costly).
+
+    // 5. LOOPBACK indicator.
+    if (loopbackShown)
+    {
+        const auto glow = juce::jlimit (0.35f, 1.0f, loopbackGlow);
+        const auto haloR = 4.259f + 1.5f * glow + 2.0f;
+        g.setColour (argb (0xff49d486).withAlpha (0.16f + 0.22f * glow));
+        g.fillEllipse (juce::Rectangle<float> (2.0f * haloR, 2.0f * haloR).withCentre ({ 21.462f, 126.248f }));
+        g.setColour (argb (0xff6cf0a4).withMultipliedAlpha (0.55f + 0.45f * glow));
+        g.fillEllipse (17.203f, 121.989f, 8.517f, 8.517f);
+        g.setColour (argb (0xff8ff0b3).withMultipliedAlpha (0.5f + 0.5f * glow));
+        g.setFont (juce::Font (12.776f, juce::Font::bold));
+        g.drawText ("LOOPBACK", juce::Rectangle<float> (31.0f, 100.0f, 184.0f, 53.0f),
+                    juce::Justification::centredLeft, false);
+    }
+
+    // 7. Bars.
+    paintChannelBar (g, barCanvasRects[0], "L", levelL, clipLedL, true);
+    paintChannelBar (g, barCanvasRects[1], "R", levelR, clipLedR, true);
+}
+
+void StereoLevelMeter::paintPanel (juce::Graphics& g)
+{
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto s = FaceplateCanvas::getFaceplateScale (w, h, FaceplateCanvas::levelMeterScaleFloor);
 
@@ -751,33 +822,18 @@ void StereoLevelMeter::paint (juce::Graphics& g)
     // 4. Transport icon and the Main Volume knob face.
     paintVolumeArea (g);
 
-    // 5. LOOPBACK indicator.
-    if (loopbackShown)
-    {
-        const auto glow = juce::jlimit (0.35f, 1.0f, loopbackGlow);
-        const auto haloR = 4.259f + 1.5f * glow + 2.0f;
-        g.setColour (argb (0xff49d486).withAlpha (0.16f + 0.22f * glow));
-        g.fillEllipse (juce::Rectangle<float> (2.0f * haloR, 2.0f * haloR).withCentre ({ 21.462f, 126.248f }));
-        g.setColour (argb (0xff6cf0a4).withMultipliedAlpha (0.55f + 0.45f * glow));
-        g.fillEllipse (17.203f, 121.989f, 8.517f, 8.517f);
-        g.setColour (argb (0xff8ff0b3).withMultipliedAlpha (0.5f + 0.5f * glow));
-        g.setFont (juce::Font (12.776f, juce::Font::bold));
-        g.drawText ("LOOPBACK", juce::Rectangle<float> (31.0f, 100.0f, 184.0f, 53.0f),
-                    juce::Justification::centredLeft, false);
-    }
+    // 7. The bars at rest; the live layer lights them.
+    paintChannelBar (g, barCanvasRects[0], "L", floorDb, false, false);
+    paintChannelBar (g, barCanvasRects[1], "R", floorDb, false, false);
 
-    // 6. Title on whole pixels.
+    // 6. Title on whole pixels (it shares no pixels with the LOOPBACK light drawn live before it).
     const auto titlePixels = (float) juce::roundToInt (7.0f * s);
     g.setColour (legendAmber);
     g.setFont (juce::Font (titlePixels > 0.0f ? titlePixels / s : 7.0f, juce::Font::bold));
     g.drawText ("STEREO LEVEL", juce::Rectangle<float> (10.0f, 5.0f, 312.0f, 12.0f),
                 juce::Justification::centredLeft, true);
 
-    // 7. Bars.
-    paintChannelBar (g, barCanvasRects[0], "L", levelL, clipLedL);
-    paintChannelBar (g, barCanvasRects[1], "R", levelR, clipLedR);
-
-    // 8. Scale labels.
+    // 8. Scale labels, between the two bars' segments.
     g.setColour (argb (0xffaaa99f));
     g.setFont (juce::Font (6.0f, juce::Font::plain));
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "meters/FaceplateLayerCache.h"
+
 #include <functional>
 
 /** The deck's digital panel on the 326 x 200 faceplate: two 18-segment peak bars with clip LEDs and
@@ -84,9 +86,11 @@ private:
     juce::Rectangle<float> getClipLedCanvasRect (int channel) const;
     void repaintCanvasArea (juce::Rectangle<float> canvasRect);
     void paintChannelBar (juce::Graphics&, juce::Rectangle<float> bar, const juce::String& letter,
-                          float level, bool clipLit) const;
+                          float level, bool clipLit, bool liveLayer) const;
     void paintInfoRow (juce::Graphics&);
     void paintVolumeArea (juce::Graphics&) const;
+    void paintPanel (juce::Graphics&);
+    void panelChanged (juce::Rectangle<float> canvasArea);
 
     float targetLevelL = -60.0f, targetLevelR = -60.0f;
     float levelL = -60.0f, levelR = -60.0f;
@@ -103,6 +107,8 @@ private:
 
     // The shortened name is measured once per name, not on every paint.
     juce::String shortenedNameSource, shortenedName;
+    FaceplateLayerCache plateCache;
+    juce::uint32 panelRevision = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoLevelMeter)
 };

@@ -215,10 +215,17 @@ juce::String VUCalibrationKnob::getTooltip()
 //==============================================================================
 void VUCalibrationKnob::paint (juce::Graphics& g)
 {
-    const auto w = (float) getWidth(), h = (float) getHeight();
-
-    if (w < 8.0f || h < 8.0f)
+    if (getWidth() < 8 || getHeight() < 8)
         return;
+
+    // The face depends only on the preset, the scheme and the size: render it once per combination.
+    faceCache.draw (g, getWidth(), getHeight(), presetIndex * 16 + colourScheme,
+                    [this] (juce::Graphics& layer) { paintFace (layer); });
+}
+
+void VUCalibrationKnob::paintFace (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
 
     const auto k = juce::jmax (juce::jmin (h / 100.0f, w / 104.0f), 0.65f);
     const bool compact = isCompact();

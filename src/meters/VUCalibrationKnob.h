@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "meters/FaceplateLayerCache.h"
+
 #include <array>
 #include <functional>
 
@@ -54,11 +56,14 @@ public:
 
 private:
     void selectFromUser (int index);
+    void paintFace (juce::Graphics&) const;
 
     int presetIndex = 0;
     int dragStartIndex = 0;
     int dragStartY = 0;
     int colourScheme = 0;
+
+    FaceplateLayerCache faceCache;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VUCalibrationKnob)
 };

@@ -430,3 +430,43 @@ TEST (AnalogVUMeterMouse, TooltipsFollowThePointer)
     juce::Desktop::setMousePosition ({ 100, 60 });
     ASSERT_TRUE (lumbrix::test::pumpUntil ([&] { return meter.getTooltip().isEmpty(); }, 2000));
 }
+
+TEST (AnalogVUMeterPixels, CachedFaceFollowsSkinSizeAndScale)
+{
+    // One meter repainted through changes must look like a fresh meter in the final state.
+    auto samePixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    AnalogVUMeter reused ("L");
+    reused.setSize (326, 200);
+    const auto ivory = snapshot (reused);
+    reused.setSkin (Skin::blackMagic);
+    reused.setSize (400, 250);
+
+    AnalogVUMeter fresh ("L");
+    fresh.setSkin (Skin::blackMagic);
+    fresh.setSize (400, 250);
+
+    EXPECT_TRUE (samePixels (snapshot (reused), snapshot (fresh)));
+    EXPECT_FALSE (samePixels (snapshot (reused).rescaled (326, 200), ivory));
+
+    // A second scale (the Mini Desk) and back again.
+    const auto twice = [] (juce::Component& c) { return c.createComponentSnapshot (c.getLocalBounds(), true, 2.0f); };
+    EXPECT_TRUE (samePixels (twice (reused), twice (fresh)));
+    EXPECT_EQ (twice (reused).getWidth(), 800);
+    EXPECT_TRUE (samePixels (snapshot (reused), snapshot (fresh)));
+
+    reused.setSkin (Skin::ivory);
+    reused.setSize (326, 200);
+    EXPECT_TRUE (samePixels (snapshot (reused), ivory));
+}
