@@ -599,55 +599,37 @@ void StereoLevelMeter::paintInfoRow (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 
-    // Elapsed time as sheared seven-segment digits, the length beneath it.
+    // Elapsed time as sheared seven-segment digits over their dark unlit segments, the length beneath.
     {
         const auto digitW = 11.6f, digitH = 22.0f, thickness = 2.5f, pitch = 14.6f, colonW = 6.4f;
-        const auto top = 103.0f;
-        auto x = 117.0f;
-
-        juce::Path litPath, ghostPath;
-
-        for (auto ch : juce::String ("88:88:88"))
-        {
-            if (ch == ':')
-            {
-                const auto size = thickness;
-                const auto cx = x + colonW * 0.5f - size * 0.5f;
-                ghostPath.addRectangle (cx, top + digitH * 0.3f, size, size);
-                ghostPath.addRectangle (cx, top + digitH * 0.68f - size, size, size);
-                x += colonW;
-                continue;
-            }
-
-            for (int s = 0; s < 7; ++s)
-                addSegment (ghostPath, s, x, top, digitW, digitH, thickness);
-
-            x += pitch;
-        }
-
-        x = 117.0f;
+        const auto top = 103.0f, right = 219.0f;
         const auto shown = timeText.isNotEmpty() ? timeText : juce::String ("00:00:00");
+
+        // Right-aligned, so hours past 99 grow to the left, away from the volume readout.
+        float blockW = 0.0f;
+
+        for (auto ch : shown)
+            blockW += ch == ':' ? colonW : pitch;
+
+        const auto left = right - blockW;
+        auto x = left;
+        juce::Path litPath, ghostPath;
 
         for (auto ch : shown)
         {
             if (ch == ':')
             {
-                const auto size = thickness;
-                const auto cx = x + colonW * 0.5f - size * 0.5f;
-                litPath.addRectangle (cx, top + digitH * 0.3f, size, size);
-                litPath.addRectangle (cx, top + digitH * 0.68f - size, size, size);
+                const auto cx = x + colonW * 0.5f - thickness * 0.5f;
+                litPath.addRectangle (cx, top + digitH * 0.3f, thickness, thickness);
+                litPath.addRectangle (cx, top + digitH * 0.68f - thickness, thickness, thickness);
                 x += colonW;
                 continue;
             }
 
-            if (ch >= '0' && ch <= '9')
-            {
-                const auto mask = sevenSegmentMasks[ch - '0'];
+            const auto mask = (ch >= '0' && ch <= '9') ? sevenSegmentMasks[ch - '0'] : 0;
 
-                for (int s = 0; s < 7; ++s)
-                    if ((mask >> s) & 1)
-                        addSegment (litPath, s, x, top, digitW, digitH, thickness);
-            }
+            for (int seg = 0; seg < 7; ++seg)
+                addSegment (((mask >> seg) & 1) != 0 ? litPath : ghostPath, seg, x, top, digitW, digitH, thickness);
 
             x += pitch;
         }
@@ -671,7 +653,7 @@ void StereoLevelMeter::paintInfoRow (juce::Graphics& g)
         {
             g.setColour (captionGrey);
             g.setFont (juce::Font (6.8f, juce::Font::plain));
-            g.drawText ("/ " + lengthText, juce::Rectangle<float> (117.0f, 128.5f, x - 117.0f - 3.0f, 10.0f),
+            g.drawText ("/ " + lengthText, juce::Rectangle<float> (left, 128.5f, blockW - 3.0f, 10.0f),
                         juce::Justification::centredRight, false);
         }
     }
@@ -688,7 +670,7 @@ void StereoLevelMeter::paintInfoRow (juce::Graphics& g)
 
 void StereoLevelMeter::paintVolumeArea (juce::Graphics& g) const
 {
-    paintTransportIcon (g, transportIcon, { 119.0f, 130.0f, 7.5f, 7.5f });
+    paintTransportIcon (g, transportIcon, { 119.0f, 130.0f, 7.5f, 7.5f });   // under the time digits
 
     // Main Volume knob face, centred in the slider's area.
     const auto area = volumeSliderCanvas;
