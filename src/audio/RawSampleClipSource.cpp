@@ -1,0 +1,112 @@
+#include "audio/RawSampleClipSource.h"
+
+#include <cmath>
+
+namespace
+{
+    // A NaN compares false and never counts as a clip.
+    bool reaches (const float* samples, int n, float threshold) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            if (std::abs (samples[i]) >= threshold)
+                return true;
+
+        return false;
+    }
+}
+
+void RawSampleClipSource::setSourceFormat (unsigned int bitsPerSample, bool usesFloatingPointData)
+{
+    if (usesFloatingPointData || bitsPerSample < 2 || bitsPerSample > 24)
+    {
+        clipThreshold = 1.0f;
+        return;
+    }
+
+    const double scale = std::ldexp (1.0, (int) bitsPerSample - 1);
+    clipThreshold = (float) ((scale - 1.0) / scale);
+}
+
+bool RawSampleClipSource::isClipped (int channel) const noexcept
+{
+    return (channel == 0 ? clipLeft : clipRight).load (std::memory_order_relaxed);
+}
+
+void RawSampleClipSource::clearClip (int channel) noexcept
+{
+    (channel == 0 ? clipLeft : clipRight).store (false, std::memory_order_relaxed);
+}
+
+void RawSampleClipSource::clearClips() noexcept
+{
+    clipLeft.store (false, std::memory_order_relaxed);
+    clipRight.store (false, std::memory_order_relaxed);
+}
+
+void RawSampleClipSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
+{
+    if (input != nullptr)
+        input->prepareToPlay (samplesPerBlockExpected, sampleRate);
+}
+
+void RawSampleClipSource::releaseResources()
+{
+    if (input != nullptr)
+        input->releaseResources();
+}
+
+void RawSampleClipSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    if (input == nullptr)
+    {
+        if (info.buffer != nullptr)
+            info.clearActiveBufferRegion();
+
+        return;
+    }
+
+    input->getNextAudioBlock (info);
+
+    if (info.buffer == nullptr || info.numSamples <= 0 || info.buffer->getNumChannels() == 0)
+        return;
+
+    const auto& buffer = *info.buffer;
+    const bool hitLeft = reaches (buffer.getReadPointer (0, info.startSample), info.numSamples, clipThreshold);
+    const bool hitRight = buffer.getNumChannels() >= 2
+                            ? reaches (buffer.getReadPointer (1, info.startSample), info.numSamples, clipThreshold)
+                            : hitLeft;
+
+    // A block only ever raises a flag; clearing is the deck's.
+    if (hitLeft)
+        clipLeft.store (true, std::memory_order_relaxed);
+
+    if (hitRight)
+        clipRight.store (true, std::memory_order_relaxed);
+}
+
+void RawSampleClipSource::setNextReadPosition (juce::int64 newPosition)
+{
+    if (input != nullptr)
+        input->setNextReadPosition (newPosition);
+}
+
+juce::int64 RawSampleClipSource::getNextReadPosition() const
+{
+    return input != nullptr ? input->getNextReadPosition() : 0;
+}
+
+juce::int64 RawSampleClipSource::getTotalLength() const
+{
+    return input != nullptr ? input->getTotalLength() : 0;
+}
+
+bool RawSampleClipSource::isLooping() const
+{
+    return input != nullptr && input->isLooping();
+}
+
+void RawSampleClipSource::setLooping (bool shouldLoop)
+{
+    if (input != nullptr)
+        input->setLooping (shouldLoop);
+}
