@@ -4,14 +4,15 @@
 
 namespace
 {
-    // A NaN compares false and never counts as a clip.
+    // A NaN compares false and never counts as a clip. Counting instead of stopping at the first hit
+    // keeps the loop branch-free, so it vectorises; a block that clips is rare anyway.
     bool reaches (const float* samples, int n, float threshold) noexcept
     {
+        int hits = 0;
         for (int i = 0; i < n; ++i)
-            if (std::abs (samples[i]) >= threshold)
-                return true;
+            hits += std::abs (samples[i]) >= threshold ? 1 : 0;
 
-        return false;
+        return hits > 0;
     }
 }
 
