@@ -85,9 +85,9 @@ void MeteringAudioSource::prepareToPlay (int samplesPerBlockExpected, double new
     if (input != nullptr)
         input->prepareToPlay (samplesPerBlockExpected, newSampleRate);
 
-    loudness.prepare (rate);
-    resetLevels();
-    analysisFifo.reset();   // no block is being rendered here
+    loudness.prepare (rate);   // a fresh measurement already
+    clearReadings();
+    analysisFifo.reset();      // no block is being rendered here
 }
 
 void MeteringAudioSource::releaseResources()

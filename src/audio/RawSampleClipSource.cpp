@@ -20,12 +20,12 @@ void RawSampleClipSource::setSourceFormat (unsigned int bitsPerSample, bool uses
 {
     if (usesFloatingPointData || bitsPerSample < 2 || bitsPerSample > 24)
     {
-        clipThreshold = 1.0f;
+        clipThreshold.store (1.0f);
         return;
     }
 
     const double scale = std::ldexp (1.0, (int) bitsPerSample - 1);
-    clipThreshold = (float) ((scale - 1.0) / scale);
+    clipThreshold.store ((float) ((scale - 1.0) / scale));
 }
 
 bool RawSampleClipSource::isClipped (int channel) const noexcept
@@ -46,19 +46,21 @@ void RawSampleClipSource::clearClips() noexcept
 
 void RawSampleClipSource::prepareToPlay (int samplesPerBlockExpected, double sampleRate)
 {
-    if (input != nullptr)
-        input->prepareToPlay (samplesPerBlockExpected, sampleRate);
+    if (auto* source = input.load())
+        source->prepareToPlay (samplesPerBlockExpected, sampleRate);
 }
 
 void RawSampleClipSource::releaseResources()
 {
-    if (input != nullptr)
-        input->releaseResources();
+    if (auto* source = input.load())
+        source->releaseResources();
 }
 
 void RawSampleClipSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    if (input == nullptr)
+    auto* source = input.load();
+
+    if (source == nullptr)
     {
         if (info.buffer != nullptr)
             info.clearActiveBufferRegion();
@@ -66,15 +68,16 @@ void RawSampleClipSource::getNextAudioBlock (const juce::AudioSourceChannelInfo&
         return;
     }
 
-    input->getNextAudioBlock (info);
+    source->getNextAudioBlock (info);
 
     if (info.buffer == nullptr || info.numSamples <= 0 || info.buffer->getNumChannels() == 0)
         return;
 
     const auto& buffer = *info.buffer;
-    const bool hitLeft = reaches (buffer.getReadPointer (0, info.startSample), info.numSamples, clipThreshold);
+    const float threshold = clipThreshold.load (std::memory_order_relaxed);
+    const bool hitLeft = reaches (buffer.getReadPointer (0, info.startSample), info.numSamples, threshold);
     const bool hitRight = buffer.getNumChannels() >= 2
-                            ? reaches (buffer.getReadPointer (1, info.startSample), info.numSamples, clipThreshold)
+                            ? reaches (buffer.getReadPointer (1, info.startSample), info.numSamples, threshold)
                             : hitLeft;
 
     // A block only ever raises a flag; clearing is the deck's.
@@ -87,27 +90,30 @@ void RawSampleClipSource::getNextAudioBlock (const juce::AudioSourceChannelInfo&
 
 void RawSampleClipSource::setNextReadPosition (juce::int64 newPosition)
 {
-    if (input != nullptr)
-        input->setNextReadPosition (newPosition);
+    if (auto* source = input.load())
+        source->setNextReadPosition (newPosition);
 }
 
 juce::int64 RawSampleClipSource::getNextReadPosition() const
 {
-    return input != nullptr ? input->getNextReadPosition() : 0;
+    auto* source = input.load();
+    return source != nullptr ? source->getNextReadPosition() : 0;
 }
 
 juce::int64 RawSampleClipSource::getTotalLength() const
 {
-    return input != nullptr ? input->getTotalLength() : 0;
+    auto* source = input.load();
+    return source != nullptr ? source->getTotalLength() : 0;
 }
 
 bool RawSampleClipSource::isLooping() const
 {
-    return input != nullptr && input->isLooping();
+    auto* source = input.load();
+    return source != nullptr && source->isLooping();
 }
 
 void RawSampleClipSource::setLooping (bool shouldLoop)
 {
-    if (input != nullptr)
-        input->setLooping (shouldLoop);
+    if (auto* source = input.load())
+        source->setLooping (shouldLoop);
 }

@@ -21,13 +21,13 @@ public:
     void setSourceFormat (unsigned int bitsPerSample, bool usesFloatingPointData);
 
     /** Only while the transport has no source attached. */
-    void setInput (juce::PositionableAudioSource* newInput) noexcept { input = newInput; }
+    void setInput (juce::PositionableAudioSource* newInput) noexcept { input.store (newInput); }
 
     bool isClipped (int channel) const noexcept;
     void clearClip (int channel) noexcept;
     void clearClips() noexcept;
 
-    float getClipThreshold() const noexcept { return clipThreshold; }
+    float getClipThreshold() const noexcept { return clipThreshold.load (std::memory_order_relaxed); }
 
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
     void releaseResources() override;
@@ -39,8 +39,9 @@ public:
     void setLooping (bool shouldLoop) override;
 
 private:
-    juce::PositionableAudioSource* input = nullptr;
-    float clipThreshold = 1.0f;
+    // Changed only while the transport is detached; atomic all the same, as everything both threads touch.
+    std::atomic<juce::PositionableAudioSource*> input { nullptr };
+    std::atomic<float> clipThreshold { 1.0f };
     std::atomic<bool> clipLeft { false };
     std::atomic<bool> clipRight { false };
 
