@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined (__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
     struct BlockStats
@@ -13,44 +17,60 @@ namespace
         double sumOfMagnitudes = 0.0;
     };
 
+    inline float finiteMagnitude (float x) noexcept
+    {
+        const float a = std::abs (x);
+        return a <= std::numeric_limits<float>::max() ? a : 0.0f;   // false for NaN and inf
+    }
+
     // One pass over a channel. A NaN or infinite sample counts as 0, so one bad sample in a float
-    // file cannot poison the readings for good. Several partial sums break the add latency chain.
+    // file cannot poison the readings for good. The sums are kept in double, in several partial sums
+    // so the adds need not wait for each other.
     BlockStats measure (const float* samples, int n) noexcept
     {
-        constexpr int lanes = 4;
-        float peak[lanes] = {};
-        double squares[lanes] = {};
-        double magnitudes[lanes] = {};
-
-        int i = 0;
-        for (; i + lanes <= n; i += lanes)
-        {
-            for (int k = 0; k < lanes; ++k)
-            {
-                const float a = std::abs (samples[i + k]);
-                const float m = a <= std::numeric_limits<float>::max() ? a : 0.0f;   // false for NaN and inf
-                peak[k] = std::max (peak[k], m);
-                squares[k] += (double) m * (double) m;
-                magnitudes[k] += (double) m;
-            }
-        }
-
-        for (int k = 0; i < n; ++i, ++k)
-        {
-            const float a = std::abs (samples[i]);
-            const float m = a <= std::numeric_limits<float>::max() ? a : 0.0f;
-            peak[k] = std::max (peak[k], m);
-            squares[k] += (double) m * (double) m;
-            magnitudes[k] += (double) m;
-        }
-
         BlockStats s;
-        for (int k = 0; k < lanes; ++k)
+        int i = 0;
+
+       #if defined (__SSE2__)
+        const __m128 absMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        const __m128 largest = _mm_set1_ps (std::numeric_limits<float>::max());
+        __m128 peak = _mm_setzero_ps();
+        __m128d squaresLow = _mm_setzero_pd(), squaresHigh = _mm_setzero_pd();
+        __m128d magnitudesLow = _mm_setzero_pd(), magnitudesHigh = _mm_setzero_pd();
+
+        for (; i + 4 <= n; i += 4)
         {
-            s.peak = std::max (s.peak, peak[k]);
-            s.sumOfSquares += squares[k];
-            s.sumOfMagnitudes += magnitudes[k];
+            const __m128 a = _mm_and_ps (_mm_loadu_ps (samples + i), absMask);
+            const __m128 m = _mm_and_ps (a, _mm_cmple_ps (a, largest));
+            peak = _mm_max_ps (peak, m);
+
+            const __m128d low = _mm_cvtps_pd (m);
+            const __m128d high = _mm_cvtps_pd (_mm_movehl_ps (m, m));
+            squaresLow = _mm_add_pd (squaresLow, _mm_mul_pd (low, low));
+            squaresHigh = _mm_add_pd (squaresHigh, _mm_mul_pd (high, high));
+            magnitudesLow = _mm_add_pd (magnitudesLow, low);
+            magnitudesHigh = _mm_add_pd (magnitudesHigh, high);
         }
+
+        alignas (16) float peaks[4];
+        alignas (16) double squares[2], magnitudes[2];
+        _mm_store_ps (peaks, peak);
+        _mm_store_pd (squares, _mm_add_pd (squaresLow, squaresHigh));
+        _mm_store_pd (magnitudes, _mm_add_pd (magnitudesLow, magnitudesHigh));
+
+        s.peak = std::max (std::max (peaks[0], peaks[1]), std::max (peaks[2], peaks[3]));
+        s.sumOfSquares = squares[0] + squares[1];
+        s.sumOfMagnitudes = magnitudes[0] + magnitudes[1];
+       #endif
+
+        for (; i < n; ++i)
+        {
+            const float m = finiteMagnitude (samples[i]);
+            s.peak = std::max (s.peak, m);
+            s.sumOfSquares += (double) m * (double) m;
+            s.sumOfMagnitudes += (double) m;
+        }
+
         return s;
     }
 
