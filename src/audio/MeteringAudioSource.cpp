@@ -121,12 +121,12 @@ void MeteringAudioSource::releaseResources()
 
 void MeteringAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
+    const int n = info.numSamples;
+
     if (input != nullptr)
         input->getNextAudioBlock (info);
-    else
+    else if (info.buffer != nullptr && n > 0)
         info.clearActiveBufferRegion();
-
-    const int n = info.numSamples;
 
     if (info.buffer == nullptr || n <= 0)
         return;
