@@ -69,6 +69,7 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     EXPECT_TRUE (firstIsOldest);
     EXPECT_TRUE (ordered);
     EXPECT_TRUE (paired);
-    EXPECT_GT (framesRead, 65535);
+    EXPECT_GT (framesRead, 0);
+    EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
     EXPECT_LE (framesRead, totalFrames);
 }
