@@ -246,12 +246,13 @@ namespace lumbrix::playlist
 
             const auto id = s.displayOrder[(size_t) arguments.fromRow];
             const auto position = s.index.find (id);
+            const auto inOwnOrder = std::find (s.insertionOrder.begin(), s.insertionOrder.end(), id);
 
-            if (position == s.index.end())
+            if (position == s.index.end() || inOwnOrder == s.insertionOrder.end())
                 return {};
 
             s.entries.erase (s.entries.begin() + (std::ptrdiff_t) position->second);
-            s.insertionOrder.erase (std::find (s.insertionOrder.begin(), s.insertionOrder.end(), id));
+            s.insertionOrder.erase (inOwnOrder);
             s.displayOrder.erase (s.displayOrder.begin() + arguments.fromRow);
 
             if (id == s.currentEntryId)
