@@ -25,7 +25,6 @@ namespace
     private:
         Connection()
         {
-            XInitThreads();
             display = XOpenDisplay (nullptr);
 
             if (display != nullptr)
