@@ -38,7 +38,7 @@ namespace
 LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVUMeter* rightMeter,
                                               SkinSetter skinSetter, SkinGetter skinGetter,
                                               LevelSetter levelSetter, LevelGetter levelGetter)
-    : juce::DocumentWindow ("LUMBRIX Mini Desk", background, juce::DocumentWindow::closeButton, true),
+    : juce::DocumentWindow ("LUMBRIX Mini Desk", background, juce::DocumentWindow::closeButton, false),
       setSkin (std::move (skinSetter)),
       getSkin (std::move (skinGetter)),
       setReferenceLevel (std::move (levelSetter)),
@@ -48,8 +48,10 @@ LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVU
     setUsingNativeTitleBar (false);
     setTitleBarHeight (0);
 
-    // Kept above through the window manager on this very window; JUCE's own always-on-top
-    // would recreate the native window on X11. Applied when the window is shown.
+    // Marked above before the native window exists, so JUCE creates it above and counts it: the
+    // dialogs JUCE opens then stay above it too. Later changes go to the window manager on this
+    // very window, since JUCE's own always-on-top would recreate the native window on X11.
+    juce::DocumentWindow::setAlwaysOnTop (true);
     setResizable (true, false);
 
     content = new LUMBRIXMiniDeskContent (leftMeter, rightMeter);
@@ -62,6 +64,9 @@ LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVU
     setContentComponentSize (LUMBRIXMiniDeskContent::designWidth, LUMBRIXMiniDeskContent::designHeight);
     contentConstrainer->setSizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     contentConstrainer->setFixedAspectRatio (aspectRatio);
+
+    // Added to the desktop once everything that shapes the native window is set.
+    addToDesktop();
     setBoundsConstrained (getBounds());
     centreWithSize (getWidth(), getHeight());
 

@@ -1,6 +1,7 @@
 #include "windows/LUMBRIXMiniDeskWindow.h"
 
 #include "common/MessagePump.h"
+#include "common/PeerMouse.h"
 #include "controls/GlobalLookAndFeels.h"
 #include "platform/X11WindowState.h"
 
@@ -72,6 +73,17 @@ namespace
             juce::PopupMenu::dismissAllActiveMenus();
             window.reset();
             lumbrix::test::pumpMessages (10);
+            area.reset();
+        }
+
+        /** Shows the window at the top left of a screen area claimed for the given size, so that no
+            other test process's pointer reaches it while it is up. */
+        void showInArea (juce::Point<int> areaSize = { 672, 216 })
+        {
+            area = std::make_unique<lumbrix::test::ScreenArea> (areaSize);
+            window->setTopLeftPosition (area->getBounds().getPosition());
+            window->setVisible (true);
+            ASSERT_TRUE (lumbrix::test::pumpUntil ([this] { return window->isShowing(); }, 2000));
         }
 
         std::unique_ptr<LUMBRIXMiniDeskWindow> makeWindow (bool withLevelGetter = true)
@@ -104,7 +116,20 @@ namespace
 
         FakeDeck deck;
         std::unique_ptr<LUMBRIXMiniDeskWindow> window;
+        std::unique_ptr<lumbrix::test::ScreenArea> area;
     };
+
+    /** The window's _NET_WM_STATE as xprop prints it. */
+    juce::String xpropWindowState (unsigned long window)
+    {
+        juce::ChildProcess xprop;
+
+        if (! xprop.start (juce::StringArray { "xprop", "-id", "0x" + juce::String::toHexString ((juce::int64) window),
+                                               "_NET_WM_STATE" }))
+            return "(xprop did not start)";
+
+        return xprop.readAllProcessOutput();
+    }
 }
 
 TEST (MiniDeskLayout, MeterRectanglesAtSeveralSizes)
@@ -341,7 +366,7 @@ TEST_F (MiniDeskWindowTest, HandleMenuResultPerItem)
 
     EXPECT_EQ (deck.levelsSet, (std::vector<float> { -18.0f, -14.0f, -12.0f, -9.0f, -6.0f, -4.0f }));
 
-    window->setVisible (true);
+    showInArea ({ 900, 290 });
     window->setBounds (window->getBounds().withSize (900, 290));
     const auto bounds = window->getBounds();
 
@@ -370,17 +395,17 @@ TEST_F (MiniDeskWindowTest, HandleMenuResultPerItem)
 
 TEST_F (MiniDeskWindowTest, ShowingTheMenuScalesItsLookAndAGoneWindowIgnoresTheResult)
 {
-    window->setVisible (true);
+    showInArea ({ 1336, 424 });
     auto& look = GlobalLookAndFeels::miniDeskPopupMenuLookAndFeel();
 
-    window->setBoundsConstrained ({ 0, 0, 4000, 4000 });
+    window->setBoundsConstrained (area->getBounds().withSize (4000, 4000));
     window->showContextMenu (window->getScreenBounds().getCentre());
     EXPECT_FLOAT_EQ (look.getScale(), 2.0f);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     lumbrix::test::pumpMessages (20);
     EXPECT_TRUE (window->isVisible());   // a dismissed menu does nothing
 
-    window->setBoundsConstrained ({ 0, 0, 10, 10 });
+    window->setBoundsConstrained (area->getBounds().withSize (10, 10));
     window->showContextMenu (window->getScreenBounds().getCentre());
     EXPECT_NEAR (look.getScale(), 420.0f / 664.0f, 2.0e-3f);
     juce::PopupMenu::dismissAllActiveMenus();
@@ -476,7 +501,7 @@ TEST_F (MiniDeskWindowTest, PressElsewhereDragsTheWindow)
 
 TEST_F (MiniDeskWindowTest, RightClickOpensTheMenu)
 {
-    window->setVisible (true);
+    showInArea();
     auto& content = window->getMiniDeskContent();
 
     content.mouseUp (mouseEvent (content, { 200.0f, 150.0f }, leftButton));
@@ -492,7 +517,7 @@ TEST_F (MiniDeskWindowTest, RepaintsOnlyWhileShown)
     auto& content = window->getMiniDeskContent();
     EXPECT_FALSE (content.isTimerRunning());
 
-    window->setVisible (true);
+    showInArea();
     EXPECT_TRUE (content.isTimerRunning());
     EXPECT_EQ (content.getTimerInterval(), 1000 / 60);
 
@@ -507,32 +532,100 @@ TEST_F (MiniDeskWindowTest, RepaintsOnlyWhileShown)
 
 TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
 {
-    window->setVisible (true);
+    showInArea();
     const auto native = X11WindowState::getNativeWindow (*window);
     ASSERT_NE (native, 0ul);
 
     if (! lumbrix::test::pumpUntil ([] { return X11WindowState::findWindowByTitle ("LUMBRIX Mini Desk") != 0; }, 5000))
         GTEST_SKIP() << "no EWMH window manager on this display";
 
-    auto hasAbove = [native] (bool present)
+    // Read by xprop, apart from our own X code; the window manager's client list names the same window.
+    auto above = [native] (bool present)
     {
-        return lumbrix::test::pumpUntil ([&] { return X11WindowState::getWindowStateNames (native).contains ("_NET_WM_STATE_ABOVE") == present; }, 3000);
+        return lumbrix::test::pumpUntil ([&] { return xpropWindowState (native).contains ("_NET_WM_STATE_ABOVE") == present; }, 3000);
     };
 
-    EXPECT_TRUE (hasAbove (true));
+    auto sameWindow = [this, native]
+    {
+        EXPECT_EQ (X11WindowState::getNativeWindow (*window), native);
+        EXPECT_EQ (X11WindowState::findWindowByTitle ("LUMBRIX Mini Desk"), native);
+    };
+
+    EXPECT_TRUE (above (true)) << xpropWindowState (native);
+    sameWindow();
 
     window->handleMenuResult (LUMBRIXMiniDeskWindow::alwaysOnTopItem);
-    EXPECT_TRUE (hasAbove (false));
-    EXPECT_EQ (X11WindowState::getNativeWindow (*window), native);
+    EXPECT_TRUE (above (false)) << xpropWindowState (native);
+    sameWindow();
 
     window->handleMenuResult (LUMBRIXMiniDeskWindow::alwaysOnTopItem);
-    EXPECT_TRUE (hasAbove (true));
-    EXPECT_EQ (X11WindowState::getNativeWindow (*window), native);
+    EXPECT_TRUE (above (true)) << xpropWindowState (native);
+    sameWindow();
 
     // Hidden and shown again: the window manager forgets a withdrawn window's state; it comes back.
     window->setVisible (false);
     lumbrix::test::pumpMessages (100);
     window->setVisible (true);
-    EXPECT_TRUE (hasAbove (true));
-    EXPECT_EQ (X11WindowState::getNativeWindow (*window), native);
+    EXPECT_TRUE (above (true)) << xpropWindowState (native);
+    sameWindow();
+
+    // Turned off while hidden: it stays off when shown.
+    window->handleMenuResult (LUMBRIXMiniDeskWindow::closeItem);
+    window->handleMenuResult (LUMBRIXMiniDeskWindow::alwaysOnTopItem);
+    lumbrix::test::pumpMessages (100);
+    window->setVisible (true);
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([] { return X11WindowState::findWindowByTitle ("LUMBRIX Mini Desk") != 0; }, 3000));
+    lumbrix::test::pumpMessages (100);
+    EXPECT_FALSE (xpropWindowState (native).contains ("_NET_WM_STATE_ABOVE")) << xpropWindowState (native);
+    sameWindow();
+}
+
+TEST_F (MiniDeskWindowTest, DialogsOpenedMeanwhileStayAboveIt)
+{
+    // JUCE makes its alert and dialog windows always-on-top only while it knows of such a window.
+    auto makeAlert = [] { return std::make_unique<juce::AlertWindow> ("t", "m", juce::MessageBoxIconType::NoIcon); };
+    window.reset();
+    EXPECT_FALSE (makeAlert()->isAlwaysOnTop());
+
+    window = makeWindow();
+    EXPECT_TRUE (makeAlert()->isAlwaysOnTop());
+}
+
+TEST_F (MiniDeskWindowTest, RealMouseOnTheWindow)
+{
+    showInArea ({ 1060, 300 });
+    auto& content = window->getMiniDeskContent();
+    lumbrix::test::PeerMouse mouse (*window);
+    const auto badge = juce::Point<float> (4.0f + 34.9f, 4.0f + 22.0f);
+
+    // A click on the right meter's badge changes both meters.
+    mouse.click (content, badge + juce::Point<float> (330.0f, 0.0f), juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (deck.left.getSkin(), Skin::amberDark);
+    EXPECT_EQ (deck.right.getSkin(), Skin::amberDark);
+    EXPECT_EQ (deck.skinSets, 1);
+
+    // A press on the face elsewhere drags the window along with the pointer.
+    const auto start = window->getPosition();
+    const auto from = juce::Point<float> (200.0f, 150.0f);
+    const auto fromScreen = content.localPointToGlobal (from);
+    mouse.press (content, from, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_TRUE (content.isDragging());
+
+    for (const auto offset : { juce::Point<int> (120, 30), juce::Point<int> (300, 60) })
+    {
+        mouse.dragTo (content, content.getLocalPoint (nullptr, fromScreen + offset.toFloat()));
+        EXPECT_EQ (window->getPosition(), start + offset);
+    }
+
+    mouse.release (content, content.getLocalPoint (nullptr, fromScreen + juce::Point<float> (300.0f, 60.0f)));
+    EXPECT_FALSE (content.isDragging());
+    EXPECT_EQ (deck.skinSets, 1);
+
+    // A right click opens the menu and neither drags nor changes the skin.
+    const auto moved = window->getPosition();
+    mouse.click (content, from, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ (window->getPosition(), moved);
+    EXPECT_EQ (deck.skinSets, 1);
+    mouse.leave();
 }
