@@ -80,7 +80,9 @@ namespace
             other test process's pointer reaches it while it is up. */
         void showInArea (juce::Point<int> areaSize = { 672, 216 })
         {
-            area = std::make_unique<lumbrix::test::ScreenArea> (areaSize);
+            if (area == nullptr)
+                area = std::make_unique<lumbrix::test::ScreenArea> (areaSize);
+
             window->setTopLeftPosition (area->getBounds().getPosition());
             window->setVisible (true);
             ASSERT_TRUE (lumbrix::test::pumpUntil ([this] { return window->isShowing(); }, 2000));
@@ -119,16 +121,35 @@ namespace
         std::unique_ptr<lumbrix::test::ScreenArea> area;
     };
 
-    /** The window's _NET_WM_STATE as xprop prints it. */
-    juce::String xpropWindowState (unsigned long window)
+    juce::String hexWindowId (unsigned long window)
+    {
+        return "0x" + juce::String::toHexString ((juce::int64) window);
+    }
+
+    juce::String runXprop (const juce::StringArray& arguments)
     {
         juce::ChildProcess xprop;
 
-        if (! xprop.start (juce::StringArray { "xprop", "-id", "0x" + juce::String::toHexString ((juce::int64) window),
-                                               "_NET_WM_STATE" }))
+        juce::StringArray command ("xprop");
+        command.addArray (arguments);
+
+        if (! xprop.start (command))
             return "(xprop did not start)";
 
         return xprop.readAllProcessOutput();
+    }
+
+    /** The window's _NET_WM_STATE as xprop prints it. */
+    juce::String xpropWindowState (unsigned long window)
+    {
+        return runXprop ({ "-id", hexWindowId (window), "_NET_WM_STATE" });
+    }
+
+    /** True when the window manager lists the window among its clients. */
+    bool isManagedClient (unsigned long window)
+    {
+        const auto list = runXprop ({ "-root", "_NET_CLIENT_LIST" }).fromFirstOccurrenceOf ("#", false, false);
+        return juce::StringArray::fromTokens (list, ", \n", "").contains (hexWindowId (window));
     }
 }
 
@@ -417,6 +438,78 @@ TEST_F (MiniDeskWindowTest, ShowingTheMenuScalesItsLookAndAGoneWindowIgnoresTheR
     EXPECT_TRUE (deck.levelsSet.empty());
 }
 
+TEST_F (MiniDeskWindowTest, AChosenItemReachesTheWindowOnlyWhileItExists)
+{
+    showInArea ({ 672, 516 });
+
+    // Opens the menu and presses keys on its newest window (a submenu opens above its parent).
+    // JUCE closes its menus when the program loses the focus, which other test programs can take:
+    // false when the menu was gone before the last key.
+    auto choose = [this] (std::initializer_list<int> keys, const std::function<void()>& beforeLastKey)
+    {
+        window->toFront (true);
+
+        if (! lumbrix::test::pumpUntil ([] { return juce::Process::isForegroundProcess(); }, 3000))
+            return false;
+
+        window->showContextMenu (window->getScreenBounds().getTopLeft() + juce::Point<int> (20, 20));
+        int pressed = 0;
+
+        for (const int key : keys)
+        {
+            juce::Component* menu = nullptr;
+
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0 && menu == nullptr;)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != window.get() && c->isShowing())
+                    menu = c;
+
+            if (menu == nullptr)
+                return false;
+
+            if (++pressed == (int) keys.size() && beforeLastKey)
+                beforeLastKey();
+
+            menu->keyPressed (juce::KeyPress (key));
+            lumbrix::test::pumpMessages (20);
+        }
+
+        return true;
+    };
+
+    auto chooseWithRetries = [&] (std::initializer_list<int> keys, const std::function<void()>& beforeLastKey = {})
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            if (window == nullptr)
+            {
+                window = makeWindow();
+                showInArea();
+            }
+
+            juce::PopupMenu::dismissAllActiveMenus();
+
+            if (choose (keys, beforeLastKey))
+                return true;
+        }
+
+        return false;
+    };
+
+    // Down to "Always on Top" (past "VU CAL" and the separator) and choose it.
+    ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey }));
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return ! window->isMiniDeskAlwaysOnTop(); }, 1000));
+
+    // "VU CAL" > "-18 dBFS".
+    ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::returnKey }));
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return deck.levelsSet == std::vector<float> { -18.0f }; }, 1000));
+
+    // The same choice made after the window is gone reaches nothing.
+    ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::returnKey },
+                                    [this] { window.reset(); }));
+    lumbrix::test::pumpMessages (50);
+    EXPECT_EQ (deck.levelsSet, std::vector<float> { -18.0f });
+}
+
 TEST_F (MiniDeskWindowTest, BadgeClickCyclesTheSkinOfBothMeters)
 {
     auto& content = window->getMiniDeskContent();
@@ -536,10 +629,10 @@ TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
     const auto native = X11WindowState::getNativeWindow (*window);
     ASSERT_NE (native, 0ul);
 
-    if (! lumbrix::test::pumpUntil ([] { return X11WindowState::findWindowByTitle ("LUMBRIX Mini Desk") != 0; }, 5000))
+    if (! lumbrix::test::pumpUntil ([native] { return isManagedClient (native); }, 5000))
         GTEST_SKIP() << "no EWMH window manager on this display";
 
-    // Read by xprop, apart from our own X code; the window manager's client list names the same window.
+    // Read by xprop, apart from our own X code; the window manager keeps managing the same window.
     auto above = [native] (bool present)
     {
         return lumbrix::test::pumpUntil ([&] { return xpropWindowState (native).contains ("_NET_WM_STATE_ABOVE") == present; }, 3000);
@@ -548,7 +641,7 @@ TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
     auto sameWindow = [this, native]
     {
         EXPECT_EQ (X11WindowState::getNativeWindow (*window), native);
-        EXPECT_EQ (X11WindowState::findWindowByTitle ("LUMBRIX Mini Desk"), native);
+        EXPECT_TRUE (lumbrix::test::pumpUntil ([native] { return isManagedClient (native); }, 3000));
     };
 
     EXPECT_TRUE (above (true)) << xpropWindowState (native);
@@ -574,7 +667,7 @@ TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
     window->handleMenuResult (LUMBRIXMiniDeskWindow::alwaysOnTopItem);
     lumbrix::test::pumpMessages (100);
     window->setVisible (true);
-    ASSERT_TRUE (lumbrix::test::pumpUntil ([] { return X11WindowState::findWindowByTitle ("LUMBRIX Mini Desk") != 0; }, 3000));
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([native] { return isManagedClient (native); }, 3000));
     lumbrix::test::pumpMessages (100);
     EXPECT_FALSE (xpropWindowState (native).contains ("_NET_WM_STATE_ABOVE")) << xpropWindowState (native);
     sameWindow();
