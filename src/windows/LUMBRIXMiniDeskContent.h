@@ -45,7 +45,7 @@ public:
         own 4-pixel click tolerance, scaled like the drawing). */
     bool hitsSkinBadge (juce::Point<float> position) const;
 
-    /** Starts or stops the 60 Hz repaint (stopped while the window is hidden or minimised). */
+    /** Starts or stops the 60 Hz repaint (stopped while the window is hidden). */
     void setRepainting (bool shouldRepaint);
 
     bool isDragging() const noexcept { return dragging; }

@@ -187,12 +187,6 @@ void LUMBRIXMiniDeskWindow::visibilityChanged()
     updateRepainting();
 }
 
-void LUMBRIXMiniDeskWindow::minimisationStateChanged (bool isNowMinimised)
-{
-    juce::DocumentWindow::minimisationStateChanged (isNowMinimised);
-    updateRepainting();
-}
-
 void LUMBRIXMiniDeskWindow::applyAlwaysOnTop()
 {
     X11WindowState::setKeepAbove (*this, alwaysOnTop);
@@ -200,6 +194,8 @@ void LUMBRIXMiniDeskWindow::applyAlwaysOnTop()
 
 void LUMBRIXMiniDeskWindow::updateRepainting()
 {
+    // Hidden only: JUCE on X11 does not reliably report a restore from minimised, and a repaint
+    // stopped then would leave the needles frozen.
     if (content != nullptr)
-        content->setRepainting (isVisible() && ! isMinimised());
+        content->setRepainting (isVisible());
 }

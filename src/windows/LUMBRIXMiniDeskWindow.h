@@ -74,7 +74,6 @@ public:
     void closeButtonPressed() override;
     void setVisible (bool shouldBeVisible) override;
     void visibilityChanged() override;
-    void minimisationStateChanged (bool isNowMinimised) override;
 
 private:
     void applyAlwaysOnTop();

@@ -1,6 +1,7 @@
 #include "windows/LoopbackAudioSettingsComponent.h"
 
 #include "common/MessagePump.h"
+#include "platform/AudioDeviceTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +262,65 @@ TEST_F (LoopbackPanelTest, TinySizesGiveNoNegativeSizes)
     EXPECT_EQ (panel->getDeviceSelector().getY(), 90);
     EXPECT_EQ (panel->getFormatText().getWidth(), 180);
     EXPECT_EQ (panel->getStatusText().getWidth(), 280 - 76 - 180);
+}
+
+namespace
+{
+    void collectTexts (juce::Component& c, juce::StringArray& labels, juce::StringArray& buttons)
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (&c))
+            labels.add (label->getText());
+        else if (auto* button = dynamic_cast<juce::Button*> (&c))
+            buttons.add (button->getButtonText());
+
+        for (auto* child : c.getChildren())
+            collectTexts (*child, labels, buttons);
+    }
+}
+
+TEST_F (LoopbackPanelTest, SelectorOffersOutputsOnlyWithItsAdvancedOptionsShown)
+{
+    // An output through the sound server, when there is one.
+    manager.initialise (0, 2, nullptr, true);
+
+    if (manager.getCurrentAudioDevice() == nullptr)
+        GTEST_SKIP() << "no audio output here: " << manager.getCurrentAudioDeviceType();
+
+    auto panel = makePanel (manager, deck, false);
+    panel->setSize (590, 450);
+
+    juce::StringArray labels, buttons;
+    collectTexts (panel->getDeviceSelector(), labels, buttons);
+
+    for (auto* shown : { "Audio device type:", "Output:", "Active output channels:", "Sample rate:", "Audio buffer size:" })
+        EXPECT_TRUE (labels.contains (shown)) << shown << " in " << labels.joinIntoString (" | ");
+
+    for (auto* absent : { "Input:", "Active input channels:", "Active MIDI inputs:", "MIDI Output:" })
+        EXPECT_FALSE (labels.contains (absent)) << absent;
+
+    EXPECT_FALSE (buttons.contains ("Show advanced settings...")) << buttons.joinIntoString (" | ");
+    manager.closeAudioDevice();
+}
+
+TEST_F (LoopbackPanelTest, NoDeviceTypeHereIsExclusive)
+{
+    // Wired as the deck wires it: the one platform test on the current device type.
+    auto panel = std::make_unique<LoopbackAudioSettingsComponent> (
+        manager, false, [] (bool) {}, [] { return false; }, [] { return true; }, [] { return 48000.0; }, [] { return 2; },
+        [this] { return AudioDeviceTypes::isExclusiveModeDevice (manager.getCurrentAudioDeviceType()); });
+
+    const auto& types = manager.getAvailableDeviceTypes();
+    ASSERT_FALSE (types.isEmpty());
+
+    for (auto* type : types)
+    {
+        manager.setCurrentAudioDeviceType (type->getTypeName(), false);
+        panel->refreshStatus();
+
+        EXPECT_EQ (manager.getCurrentAudioDeviceType(), type->getTypeName());
+        EXPECT_TRUE (panel->getLoopbackToggle().isEnabled()) << type->getTypeName();
+        EXPECT_EQ (panel->getStatusText().getText(), "INACTIVE") << type->getTypeName();
+    }
+
+    manager.closeAudioDevice();
 }

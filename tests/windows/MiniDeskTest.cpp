@@ -621,6 +621,16 @@ TEST_F (MiniDeskWindowTest, RepaintsOnlyWhileShown)
     window->setVisible (true);
     window->handleMenuResult (LUMBRIXMiniDeskWindow::closeItem);
     EXPECT_FALSE (content.isTimerRunning());
+
+    // Minimised by the window manager and restored: the needles still move.
+    window->setVisible (true);
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([this] { return window->isShowing(); }, 2000));
+    window->setMinimised (true);
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return window->isMinimised(); }, 3000));
+    window->setMinimised (false);
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return ! window->isMinimised(); }, 3000));
+    lumbrix::test::pumpMessages (100);
+    EXPECT_TRUE (content.isTimerRunning());
 }
 
 TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
