@@ -730,5 +730,13 @@ TEST_F (MiniDeskWindowTest, RealMouseOnTheWindow)
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     EXPECT_EQ (window->getPosition(), moved);
     EXPECT_EQ (deck.skinSets, 1);
+
+    // Dragging the right edge of the frame resizes in proportion.
+    window->setTopLeftPosition (area->getBounds().getPosition());
+    const auto edge = juce::Point<float> ((float) window->getWidth() - 2.0f, (float) window->getHeight() * 0.5f);
+    mouse.drag (*window, edge, edge + juce::Point<float> (200.0f, 0.0f), juce::ModifierKeys::leftButtonModifier);
+    const auto size = content.getLocalBounds();
+    EXPECT_NEAR (size.getWidth(), 664 + 200, 1);
+    EXPECT_NEAR (size.getHeight(), (664 + 200) * 208.0 / 664.0, 1);
     mouse.leave();
 }
