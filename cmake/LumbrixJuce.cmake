@@ -17,7 +17,8 @@ target_link_libraries (lumbrix_juce
         juce::juce_dsp
     PUBLIC
         juce::juce_recommended_config_flags
-        PkgConfig::SYS_CODECS)
+        PkgConfig::SYS_CODECS
+        PkgConfig::FFTW3F)
 
 target_compile_definitions (lumbrix_juce
     PUBLIC
@@ -30,6 +31,7 @@ target_compile_definitions (lumbrix_juce
         JUCE_USE_MP3AUDIOFORMAT=1
         JUCE_USE_LAME_AUDIO_FORMAT=0
         JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_DSP_USE_STATIC_FFTW=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1
