@@ -1,6 +1,11 @@
-// JUCE's own FFT engine (the one juce_dsp picks on Linux without FFTW) against FFTW called the
-// way JUCE's FFTW engine calls it: an in-place r2c plan made with FFTW_ESTIMATE | FFTW_UNALIGNED,
+// juce::dsp::FFT as this build configures it against FFTW called directly, the way JUCE's FFTW
+// engine calls it: an in-place r2c plan made with FFTW_ESTIMATE | FFTW_UNALIGNED,
 // followed by the same magnitude pass as performFrequencyOnlyForwardTransform.
+//
+// With JUCE's own engine (juce_dsp built without FFTW) this machine gave, median of 3:
+// N=8192 216 us, 16384 400 us, 32768 976 us against FFTW's 45, 99 and 201 us, and JUCE's engine
+// allocates on the heap per transform at N=32768. juce_dsp is therefore built on FFTW
+// (JUCE_DSP_USE_STATIC_FFTW), and the two rows below should now read the same.
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

@@ -67,7 +67,8 @@ void AnalogSpectrumRTA::pushBands (const RtaBands& bands, double seconds)
         }
     }
 
-    repaint();
+    // Only the display window changes with a new picture.
+    repaint (SpectrumFace::getLayout (getWidth(), getHeight()).plot.getSmallestIntegerContainer());
 }
 
 void AnalogSpectrumRTA::reset()
@@ -188,11 +189,120 @@ void AnalogSpectrumRTA::mouseDoubleClick (const juce::MouseEvent& e)
 }
 
 //==============================================================================
+namespace
+{
+    /** Where columns, cells and lenses lie for a layout. */
+    struct CellGeometry
+    {
+        CellGeometry (const juce::Rectangle<float>& graphArea, bool compact)
+            : graph (graphArea),
+              pitch (graph.getWidth() / (float) AnalogSpectrumRTA::numBands),
+              columnWidth (pitch * (compact ? 0.74f : 0.64f)),
+              cellHeight (graph.getHeight() / (float) numCells),
+              cellGap (juce::jlimit (0.6f, 3.0f, cellHeight * 0.2f)),
+              corner (juce::jmin (1.2f, cellHeight * 0.15f))
+        {
+        }
+
+        float columnX (int band) const    { return graph.getX() + pitch * (float) band + (pitch - columnWidth) * 0.5f; }
+        float centreX (int band) const    { return graph.getX() + pitch * ((float) band + 0.5f); }
+
+        // Cell boundaries lie in the middle of the gaps between lenses.
+        float cellTop (int cell) const    { return SpectrumFace::levelToY (graph, floorDb + cellDb * (float) (cell + 1)); }
+        float cellBottom (int cell) const { return SpectrumFace::levelToY (graph, floorDb + cellDb * (float) cell); }
+
+        juce::Rectangle<float> lens (int band, int cell) const
+        {
+            const auto top = cellTop (cell);
+            return { columnX (band), top + cellGap * 0.5f, columnWidth, cellBottom (cell) - top - cellGap };
+        }
+
+        juce::Rectangle<int> area (int band, float top, float bottom) const
+        {
+            const auto left = graph.getX() + pitch * (float) band;
+            return juce::Rectangle<float>::leftTopRightBottom (left, top, left + pitch, bottom).toNearestIntEdges();
+        }
+
+        static constexpr float floorDb = -72.0f;
+
+        juce::Rectangle<float> graph;
+        float pitch, columnWidth, cellHeight, cellGap, corner;
+    };
+
+    void drawLens (juce::Graphics& g, const CellGeometry& geo, int band, int cell, bool lit)
+    {
+        const auto lens = geo.lens (band, cell);
+        const auto colour = cellColour (cell);
+
+        if (lit)
+        {
+            g.setColour (colour.withAlpha (0.18f));
+            g.fillRoundedRectangle (lens.expanded (juce::jmin (2.0f, geo.cellGap * 0.9f)), geo.corner * 2.0f);
+
+            g.setGradientFill (juce::ColourGradient (colour.brighter (0.45f), lens.getCentreX(), lens.getY(),
+                                                     colour.darker (0.25f), lens.getCentreX(), lens.getBottom(), false));
+        }
+        else
+        {
+            g.setColour (colour.withMultipliedBrightness (0.16f).withMultipliedSaturation (0.55f));
+        }
+
+        g.fillRoundedRectangle (lens, geo.corner);
+
+        // Gloss on the upper part of the lens, stronger when lit.
+        g.setColour (juce::Colours::white.withAlpha (lit ? 0.235f : 0.035f));
+        g.fillRoundedRectangle (lens.reduced (geo.columnWidth * 0.08f, 0.0f).withHeight (lens.getHeight() * 0.32f)
+                                    .translated (0.0f, lens.getHeight() * 0.08f), geo.corner);
+
+        g.setColour (juce::Colour (0x38000000));
+        g.drawRoundedRectangle (lens, geo.corner, 0.5f);
+    }
+}
+
 void AnalogSpectrumRTA::paint (juce::Graphics& g)
 {
     const auto width = getWidth();
     const auto height = getHeight();
     const auto layout = SpectrumFace::getLayout (width, height);
+    const CellGeometry geo (layout.graph, compact);
+    const auto hasGraph = layout.graph.getWidth() >= 1.0f && layout.graph.getHeight() >= 1.0f;
+
+    // The still face: panel, grid, every lens unlit and the frequency scale.
+    background.prepare (g, width, height, compact ? 1 : 0, [&] (juce::Graphics& lg)
+    {
+        SpectrumFace::drawPanel (lg, width, height, layout);
+
+        if (! hasGraph)
+            return;
+
+        SpectrumFace::drawLevelGrid (lg, layout, height);
+
+        for (int band = 0; band < numBands; ++band)
+            for (int cell = 0; cell < numCells; ++cell)
+                drawLens (lg, geo, band, cell, false);
+
+        const auto& row = layout.labelRow;
+        const auto font = SpectrumFace::getLabelFont (height);
+        const auto tickTop = row.getY() + 1.5f;
+        lg.setFont (font);
+
+        for (int band = 0; band < numBands; ++band)
+        {
+            lg.setColour (SpectrumFace::labelColour.withMultipliedAlpha (0.45f));
+            lg.fillRect (geo.centreX (band) - 0.35f, tickTop, 0.7f, 2.0f);
+        }
+
+        for (const auto& label : bandLabels)
+        {
+            const auto cx = geo.centreX (label.band);
+            lg.setColour (SpectrumFace::labelColour);
+            lg.fillRect (cx - 0.4f, tickTop, 0.8f, 3.5f);
+            lg.drawText (label.text, juce::Rectangle<float> (cx - 20.0f, tickTop + 3.5f, 40.0f, font.getHeight() + 2.0f),
+                         juce::Justification::centredTop, false);
+        }
+    });
+
+    background.draw (g);
 
     SpectrumFace::TitleLook look;
     look.clickable = titleClickable;
@@ -201,89 +311,45 @@ void AnalogSpectrumRTA::paint (juce::Graphics& g)
     look.primary = primary;
     look.loopActive = loopActive;
     look.loopGlow = loopGlow;
-    SpectrumFace::drawFace (g, width, height, layout, titleText, look);
+    SpectrumFace::drawTitleAndLamps (g, width, height, layout, titleText, look);
 
-    const auto& graph = layout.graph;
-
-    if (graph.getWidth() < 1.0f || graph.getHeight() < 1.0f)
+    if (! hasGraph)
         return;
 
-    SpectrumFace::drawLevelGrid (g, layout, height);
+    // Every lens lit; each column shows the part of it up to its level.
+    litCells.prepare (g, width, height, compact ? 1 : 0, [&] (juce::Graphics& lg)
+    {
+        for (int band = 0; band < numBands; ++band)
+            for (int cell = 0; cell < numCells; ++cell)
+                drawLens (lg, geo, band, cell, true);
+    });
 
-    const auto pitch = graph.getWidth() / (float) numBands;
-    const auto columnWidth = pitch * (compact ? 0.74f : 0.64f);
-    const auto cellHeight = graph.getHeight() / (float) numCells;
-    const auto cellGap = juce::jlimit (0.6f, 3.0f, cellHeight * 0.2f);
-    const auto corner = juce::jmin (1.2f, cellHeight * 0.15f);
+    const auto graphBottom = layout.graph.getBottom() + geo.cellGap;
+    const auto markerH = juce::jlimit (1.0f, 2.4f, geo.cellHeight * 0.22f);
 
     for (int band = 0; band < numBands; ++band)
     {
-        const auto x = graph.getX() + pitch * (float) band + (pitch - columnWidth) * 0.5f;
-        const auto level = levels[(size_t) band];
+        const auto reach = (levels[(size_t) band] - floorDb) / cellDb;
+        const auto full = juce::jlimit (0, numCells, (int) std::floor (reach));
 
-        for (int cell = 0; cell < numCells; ++cell)
+        if (full > 0)
+            litCells.drawArea (g, geo.area (band, geo.cellTop (full - 1), graphBottom));
+
+        // The top cell glows in proportion to how far the level reached into it.
+        if (full < numCells)
         {
-            const auto bottomDb = floorDb + cellDb * (float) cell;
-            const auto yTop = SpectrumFace::levelToY (graph, bottomDb + cellDb);
-            const juce::Rectangle<float> lens (x, yTop + cellGap * 0.5f, columnWidth, cellHeight - cellGap);
-            const auto colour = cellColour (cell);
+            const auto part = juce::jlimit (0.0f, 1.0f, reach - (float) full);
 
-            // The top cell of a column glows in proportion to how far the level reached into it.
-            const auto lit = juce::jlimit (0.0f, 1.0f, (level - bottomDb) / cellDb);
-            const auto brightness = lit >= 1.0f ? 1.0f : lit * lit * 0.7f;
-
-            g.setColour (colour.withMultipliedBrightness (0.16f).withMultipliedSaturation (0.55f));
-            g.fillRoundedRectangle (lens, corner);
-
-            if (brightness > 0.0f)
-            {
-                g.setColour (colour.withAlpha (0.18f * brightness));
-                g.fillRoundedRectangle (lens.expanded (juce::jmin (2.0f, cellGap * 0.9f)), corner * 2.0f);
-
-                g.setGradientFill (juce::ColourGradient (colour.brighter (0.45f).withAlpha (brightness), lens.getCentreX(), lens.getY(),
-                                                         colour.darker (0.25f).withAlpha (brightness), lens.getCentreX(), lens.getBottom(),
-                                                         false));
-                g.fillRoundedRectangle (lens, corner);
-            }
-
-            // Gloss on the upper part of every lens, stronger when lit.
-            g.setColour (juce::Colours::white.withAlpha (0.035f + 0.2f * brightness));
-            g.fillRoundedRectangle (lens.reduced (columnWidth * 0.08f, 0.0f).withHeight (lens.getHeight() * 0.32f)
-                                        .translated (0.0f, lens.getHeight() * 0.08f), corner);
-
-            g.setColour (juce::Colour (0x38000000));
-            g.drawRoundedRectangle (lens, corner, 0.5f);
+            if (part > 0.0f)
+                litCells.drawArea (g, geo.area (band, geo.cellTop (full), geo.cellBottom (full)), part * part * 0.7f);
         }
 
-        // Peak-hold marker: a bright bar just above the cell it reached.
+        // Peak-hold marker: a bright bar at the top of the cell it reached.
         const auto peak = peaks[(size_t) band];
-        const auto markerY = SpectrumFace::levelToY (graph, juce::jlimit (floorDb + cellDb, 0.0f, peak));
-        const auto markerH = juce::jlimit (1.0f, 2.4f, cellHeight * 0.22f);
+        const auto markerY = SpectrumFace::levelToY (layout.graph, juce::jlimit (floorDb + cellDb, 0.0f, peak));
         const auto active = peak > floorDb + 0.5f;
 
         g.setColour (active ? juce::Colour (0xfffff0c6) : juce::Colour (0x30fff0c6));
-        g.fillRect (x - 0.5f, markerY - markerH * 0.5f, columnWidth + 1.0f, markerH);
-    }
-
-    // Frequency scale: a tick under every band, longer and labelled at the decades' steps.
-    const auto& row = layout.labelRow;
-    const auto font = SpectrumFace::getLabelFont (height);
-    const auto tickTop = row.getY() + 1.5f;
-    g.setFont (font);
-
-    for (int band = 0; band < numBands; ++band)
-    {
-        const auto cx = graph.getX() + pitch * ((float) band + 0.5f);
-        g.setColour (SpectrumFace::labelColour.withMultipliedAlpha (0.45f));
-        g.fillRect (cx - 0.35f, tickTop, 0.7f, 2.0f);
-    }
-
-    for (const auto& label : bandLabels)
-    {
-        const auto cx = graph.getX() + pitch * ((float) label.band + 0.5f);
-        g.setColour (SpectrumFace::labelColour);
-        g.fillRect (cx - 0.4f, tickTop, 0.8f, 3.5f);
-        g.drawText (label.text, juce::Rectangle<float> (cx - 20.0f, tickTop + 3.5f, 40.0f, font.getHeight() + 2.0f),
-                    juce::Justification::centredTop, false);
+        g.fillRect (geo.columnX (band) - 0.5f, markerY - markerH * 0.5f, geo.columnWidth + 1.0f, markerH);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meters/RtaBands.h"
+#include "meters/SpectrumLayerCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,6 +79,8 @@ private:
     bool titleHovered = false;
     bool primary = false;
     bool compact = true;
+
+    SpectrumLayerCache background, litCells;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnalogSpectrumRTA)
 };

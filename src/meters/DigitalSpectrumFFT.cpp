@@ -65,7 +65,8 @@ void DigitalSpectrumFFT::pushBins (const FftCurve& curve, double seconds)
     if (curve.maxFrequency > FftCurve::minFrequency)
         curveTopFrequency = curve.maxFrequency;
 
-    repaint();
+    // Only the display window changes with a new picture.
+    repaint (SpectrumFace::getLayout (getWidth(), getHeight()).plot.getSmallestIntegerContainer());
 }
 
 void DigitalSpectrumFFT::reset()
@@ -188,6 +189,56 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
     const auto width = getWidth();
     const auto height = getHeight();
     const auto layout = SpectrumFace::getLayout (width, height);
+    const auto& graph = layout.graph;
+    const auto hasGraph = graph.getWidth() >= 1.0f && graph.getHeight() >= 1.0f;
+    const auto x0 = graph.getX();
+    const auto w = graph.getWidth();
+
+    // The still face: panel, log-frequency and level grids, labels.
+    background.prepare (g, width, height, compact ? 1 : 0, [&] (juce::Graphics& lg)
+    {
+        SpectrumFace::drawPanel (lg, width, height, layout);
+
+        if (! hasGraph)
+            return;
+
+        // The labelled lines, and in the wide slot the steps between them.
+        if (! compact)
+        {
+            lg.setColour (SpectrumFace::gridColour.withMultipliedAlpha (0.5f));
+
+            for (double decade = 10.0; decade <= 10000.0; decade *= 10.0)
+                for (int m = 3; m <= 9; ++m)
+                    if (const auto f = decade * m; f > 20.0 && f < 20000.0 && m != 5)
+                        lg.fillRect (frequencyToX (f, x0, w) - 0.3f, graph.getY(), 0.6f, graph.getHeight());
+        }
+
+        for (const auto& label : frequencyLabels)
+        {
+            lg.setColour (label.hz == 1000.0 ? SpectrumFace::gridColour.withMultipliedAlpha (1.7f) : SpectrumFace::gridColour);
+            lg.fillRect (frequencyToX (label.hz, x0, w) - 0.35f, graph.getY(), 0.7f, graph.getHeight());
+        }
+
+        SpectrumFace::drawLevelGrid (lg, layout, height);
+
+        // Frequency labels, each under its line; the outer two are kept inside the face.
+        const auto font = SpectrumFace::getLabelFont (height);
+        const auto row = layout.labelRow;
+        lg.setFont (font);
+        lg.setColour (SpectrumFace::labelColour);
+
+        for (const auto& label : frequencyLabels)
+        {
+            const auto x = frequencyToX (label.hz, x0, w);
+            const auto textW = font.getStringWidthFloat (label.text) + 2.0f;
+            const auto left = juce::jlimit (layout.face.getX() + 2.0f, layout.face.getRight() - 2.0f - textW, x - textW * 0.5f);
+            lg.fillRect (x - 0.4f, row.getY() + 1.5f, 0.8f, 3.5f);
+            lg.drawText (label.text, juce::Rectangle<float> (left, row.getY() + 5.0f, textW, font.getHeight() + 2.0f),
+                         juce::Justification::centredTop, false);
+        }
+    });
+
+    background.draw (g);
 
     SpectrumFace::TitleLook look;
     look.clickable = titleClickable;
@@ -196,37 +247,15 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
     look.primary = primary;
     look.loopActive = loopActive;
     look.loopGlow = loopGlow;
-    SpectrumFace::drawFace (g, width, height, layout, titleText, look);
+    SpectrumFace::drawTitleAndLamps (g, width, height, layout, titleText, look);
 
-    const auto& graph = layout.graph;
-
-    if (graph.getWidth() < 1.0f || graph.getHeight() < 1.0f)
+    if (! hasGraph)
         return;
-
-    const auto x0 = graph.getX();
-    const auto w = graph.getWidth();
-
-    // Log-frequency grid: the labelled lines, and in the wide slot the steps between them.
-    if (! compact)
-    {
-        g.setColour (SpectrumFace::gridColour.withMultipliedAlpha (0.5f));
-
-        for (double decade = 10.0; decade <= 10000.0; decade *= 10.0)
-            for (int m = 2; m <= 9; ++m)
-                if (const auto f = decade * m; f > 20.0 && f < 20000.0 && m != 2 && m != 5)
-                    g.fillRect (frequencyToX (f, x0, w) - 0.3f, graph.getY(), 0.6f, graph.getHeight());
-    }
-
-    for (const auto& label : frequencyLabels)
-    {
-        g.setColour (label.hz == 1000.0 ? SpectrumFace::gridColour.withMultipliedAlpha (1.7f) : SpectrumFace::gridColour);
-        g.fillRect (frequencyToX (label.hz, x0, w) - 0.35f, graph.getY(), 0.7f, graph.getHeight());
-    }
-
-    SpectrumFace::drawLevelGrid (g, layout, height);
 
     // The curve and the peak line, one vertex per point.
     juce::Path trace, peakLine;
+    trace.preallocateSpace (3 * numPoints + 12);
+    peakLine.preallocateSpace (3 * numPoints);
 
     for (int i = 0; i < numPoints; ++i)
     {
@@ -246,43 +275,23 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
         }
     }
 
-    const auto lastX = frequencyToX (curveTopFrequency, x0, w);
-    auto fill = trace;
-    fill.lineTo (lastX, graph.getBottom());
-    fill.lineTo (x0, graph.getBottom());
-    fill.closeSubPath();
+    juce::Graphics::ScopedSaveState clip (g);
+    g.reduceClipRegion (graph.expanded (0.0f, 1.0f).toNearestInt());
 
-    {
-        juce::Graphics::ScopedSaveState clip (g);
-        g.reduceClipRegion (graph.expanded (0.0f, 1.0f).toNearestInt());
+    const auto stroke = juce::jlimit (0.9f, 2.0f, (float) height / 140.0f);
+    g.setColour (peakColour.withAlpha (0.75f));
+    g.strokePath (peakLine, juce::PathStrokeType (stroke * 0.7f));
 
-        g.setGradientFill (juce::ColourGradient (traceColour.withAlpha (0.34f), 0.0f, graph.getY(),
-                                                 traceColour.withAlpha (0.03f), 0.0f, graph.getBottom(), false));
-        g.fillPath (fill);
+    g.setColour (traceColour.withAlpha (0.2f));
+    g.strokePath (trace, juce::PathStrokeType (stroke * 2.6f));
 
-        const auto stroke = juce::jlimit (0.9f, 2.0f, (float) height / 140.0f);
-        g.setColour (peakColour.withAlpha (0.75f));
-        g.strokePath (peakLine, juce::PathStrokeType (stroke * 0.7f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (traceColour);
+    g.strokePath (trace, juce::PathStrokeType (stroke));
 
-        g.setColour (traceColour.withAlpha (0.22f));
-        g.strokePath (trace, juce::PathStrokeType (stroke * 2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setColour (traceColour);
-        g.strokePath (trace, juce::PathStrokeType (stroke, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-
-    // Frequency labels, each under its line; the outer two are kept inside the face.
-    const auto font = SpectrumFace::getLabelFont (height);
-    const auto row = layout.labelRow;
-    g.setFont (font);
-    g.setColour (SpectrumFace::labelColour);
-
-    for (const auto& label : frequencyLabels)
-    {
-        const auto x = frequencyToX (label.hz, x0, w);
-        const auto textW = font.getStringWidthFloat (label.text) + 2.0f;
-        const auto left = juce::jlimit (layout.face.getX() + 2.0f, layout.face.getRight() - 2.0f - textW, x - textW * 0.5f);
-        g.fillRect (x - 0.4f, row.getY() + 1.5f, 0.8f, 3.5f);
-        g.drawText (label.text, juce::Rectangle<float> (left, row.getY() + 5.0f, textW, font.getHeight() + 2.0f),
-                    juce::Justification::centredTop, false);
-    }
+    trace.lineTo (frequencyToX (curveTopFrequency, x0, w), graph.getBottom());
+    trace.lineTo (x0, graph.getBottom());
+    trace.closeSubPath();
+    g.setGradientFill (juce::ColourGradient (traceColour.withAlpha (0.3f), 0.0f, graph.getY(),
+                                             traceColour.withAlpha (0.03f), 0.0f, graph.getBottom(), false));
+    g.fillPath (trace);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meters/FftCurve.h"
+#include "meters/SpectrumLayerCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -86,6 +87,8 @@ private:
     bool primary = false;
     bool compact = true;
     double curveTopFrequency = 20000.0;
+
+    SpectrumLayerCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DigitalSpectrumFFT)
 };

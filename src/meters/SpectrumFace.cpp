@@ -124,8 +124,7 @@ namespace SpectrumFace
         g.drawText ("LOOP", badge, juce::Justification::centred, false);
     }
 
-    void drawFace (juce::Graphics& g, int width, int height, const Layout& layout,
-                   const juce::String& title, const TitleLook& look)
+    void drawPanel (juce::Graphics& g, int width, int height, const Layout& layout)
     {
         const auto outer = juce::Rectangle<float> ((float) width, (float) height).reduced (0.5f);
         const auto corner = juce::jlimit (1.0f, 5.0f, (float) height * 0.02f);
@@ -152,21 +151,20 @@ namespace SpectrumFace
                                                      juce::Colour (0xff060809), 0.0f, glass.getBottom(), false));
             g.fillRoundedRectangle (glass, r);
 
-            // Recess shadow under the top edge and a faint sheen across the glass.
+            // Recess shadow under the top edge.
             g.setGradientFill (juce::ColourGradient (juce::Colour (0x70000000), 0.0f, glass.getY(),
                                                      juce::Colour (0x00000000), 0.0f, glass.getY() + 7.0f, false));
             g.fillRoundedRectangle (glass.withHeight (juce::jmin (7.0f, glass.getHeight())), r);
-
-            juce::Path sheen;
-            sheen.addQuadrilateral (glass.getX(), glass.getY(), glass.getX() + glass.getWidth() * 0.42f, glass.getY(),
-                                    glass.getX() + glass.getWidth() * 0.30f, glass.getBottom(), glass.getX(), glass.getBottom());
-            g.setColour (juce::Colour (0x06ffffff));
-            g.fillPath (sheen);
 
             g.setColour (juce::Colour (0xff030404));
             g.drawRoundedRectangle (glass, r, 1.0f);
         }
 
+    }
+
+    void drawTitleAndLamps (juce::Graphics& g, int width, int height, const Layout& layout,
+                            const juce::String& title, const TitleLook& look)
+    {
         drawTitle (g, width, height, title, look);
         drawLoopBadge (g, layout, width, height, look);
     }

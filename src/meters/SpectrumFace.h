@@ -38,9 +38,12 @@ namespace SpectrumFace
         float loopGlow = 0.0f;
     };
 
-    /** Bezel, glass, title band with its title, the primary and LOOP lamps. */
-    void drawFace (juce::Graphics& g, int width, int height, const Layout& layout,
-                   const juce::String& title, const TitleLook& look);
+    /** The still part of the face: panel and display window. */
+    void drawPanel (juce::Graphics& g, int width, int height, const Layout& layout);
+
+    /** The title with its hover and pressed look, the primary lamp and the LOOP badge. */
+    void drawTitleAndLamps (juce::Graphics& g, int width, int height, const Layout& layout,
+                            const juce::String& title, const TitleLook& look);
 
     /** Horizontal grid lines every 12 dB across the graph and their labels in the axis column. */
     void drawLevelGrid (juce::Graphics& g, const Layout& layout, int height);
