@@ -76,7 +76,22 @@ namespace
 
         // Nothing yet: the state after a reset.
         Rig empty;
-        empty.rta.setTitleClickable (true);
         empty.snap (folder, "empty_compact", 326, false);
+
+        // The title's hover and pressed looks, from real mouse events.
+        auto& rta = rig.rta;
+        rta.setTitleClickable (true);
+        const auto at = rta.getTitleBounds().getCentre().toFloat();
+        const auto event = [&] (juce::ModifierKeys mods)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &rta, &rta, now, at, now, 1, false);
+        };
+
+        rta.mouseMove (event ({}));
+        lumbrix::gallery::saveSnapshots (rta, folder, "rta_title_hover");
+        rta.mouseDown (event (juce::ModifierKeys::leftButtonModifier));
+        lumbrix::gallery::saveSnapshots (rta, folder, "rta_title_pressed");
     });
 }

@@ -279,7 +279,7 @@ TYPED_TEST (SpectrumTitle, TheRightButtonCountsOnlyOnTheDigitalView)
     EXPECT_EQ (this->doubleClicks, takesRightButton ? 1 : 0);
 }
 
-TYPED_TEST (SpectrumTitle, LoopbackGlowRepaintsOnlyOnAVisibleChange)
+TYPED_TEST (SpectrumTitle, LoopbackGlowIsClampedAndIgnoresTinySteps)
 {
     this->view.setLoopbackGlow (true, 1.7f);
     EXPECT_TRUE (this->view.isLoopActive());
@@ -292,4 +292,61 @@ TYPED_TEST (SpectrumTitle, LoopbackGlowRepaintsOnlyOnAVisibleChange)
     this->view.setLoopbackGlow (false, 0.505f);
     EXPECT_FALSE (this->view.isLoopActive());
     EXPECT_EQ (this->view.getLoopGlow(), 0.505f);
+}
+
+//==============================================================================
+namespace
+{
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    void push (AnalogSpectrumRTA& v, float db)   { v.pushBands (bandsAt (db), tick); }
+    void push (DigitalSpectrumFFT& v, float db)  { v.pushBins (curveAt (db), tick); }
+}
+
+// The views keep their still layers as images; a view that was painted at another size, pixel
+// scale or slot must look exactly like one painted for the first time.
+TYPED_TEST (SpectrumTitle, CachedLayersFollowSizeScaleAndSlot)
+{
+    const auto snap = [] (juce::Component& c, float scale) { return c.createComponentSnapshot (c.getLocalBounds(), true, scale); };
+    const auto paintedFresh = [&] (int width, bool compact, float scale)
+    {
+        TypeParam fresh;
+        fresh.setSize (width, 200);
+        fresh.setCompact (compact);
+        push (fresh, -30.0f);
+        return snap (fresh, scale);
+    };
+
+    auto& view = this->view;
+    push (view, -30.0f);
+    const auto first = snap (view, 1.0f);
+
+    EXPECT_TRUE (samePixels (snap (view, 2.0f), paintedFresh (326, true, 2.0f)));
+    view.setSize (764, 200);
+    EXPECT_TRUE (samePixels (snap (view, 2.0f), paintedFresh (764, true, 2.0f)));
+    view.setCompact (false);
+    EXPECT_TRUE (samePixels (snap (view, 2.0f), paintedFresh (764, false, 2.0f)));
+    view.setSize (326, 200);
+    view.setCompact (true);
+    EXPECT_TRUE (samePixels (snap (view, 1.0f), first));
+
+    // A new picture changes the display window and nothing outside it.
+    push (view, -6.0f);
+    const auto louder = snap (view, 1.0f);
+    EXPECT_FALSE (samePixels (louder, first));
+
+    const auto plot = SpectrumFace::getLayout (326, 200).plot.getSmallestIntegerContainer();
+    const auto outside = [&] (const juce::Image& image) { return image.getClippedImage ({ 0, 0, 326, plot.getY() }).createCopy(); };
+    EXPECT_TRUE (samePixels (outside (louder), outside (first)));
 }
