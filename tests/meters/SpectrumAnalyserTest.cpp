@@ -1,3 +1,5 @@
+#include "audio/AudioTestHelpers.h"
+#include "audio/MeteringAudioSource.h"
 #include "common/SpectrumTestSignals.h"
 #include "meters/AnalogSpectrumRTA.h"
 #include "meters/DigitalSpectrumFFT.h"
@@ -288,4 +290,50 @@ TEST (SpectrumAnalyser, PeakHistoriesStoreTheRootOfTheClampedBlockPeak)
     EXPECT_EQ (rig.scopeRepaints, 1);
     EXPECT_TRUE (std::all_of (a.getPeakHistoryLeft().begin(), a.getPeakHistoryLeft().end(), [] (float v) { return v == 0.0f; }));
     EXPECT_TRUE (std::all_of (a.getPeakHistoryRight().begin(), a.getPeakHistoryRight().end(), [] (float v) { return v == 0.0f; }));
+}
+
+TEST (SpectrumAnalyser, ReadsTheMeteringSourcesAnalysisFifo)
+{
+    // The deck's wiring: the real metering source, fed a 1 kHz tone block by block, is the reader.
+    constexpr double rate = 48000.0;
+    lumbrix::test::FunctionSource tone ([] (int, juce::int64 frame)
+    {
+        return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) frame / rate);
+    });
+
+    auto meter = std::make_unique<MeteringAudioSource> (&tone);
+    meter->prepareToPlay (480, rate);
+    meter->setMeteringOff (false);
+    meter->setGain (0.0f);   // the analysis sees the programme before the gain
+
+    juce::AudioBuffer<float> block (2, 480);
+    const auto play = [&] (int numBlocks)
+    {
+        for (int i = 0; i < numBlocks; ++i)
+            meter->getNextAudioBlock (juce::AudioSourceChannelInfo (block));
+    };
+
+    AnalyserRig rig (rate);
+    rig.analyser->readFrames = [&] (float* l, float* r, int n) { return meter->readAnalysisFifo (l, r, n); };
+
+    play (30);   // 14400 frames: one tick takes 8192 of them, the next the rest
+    rig.analyser->pumpAnalysis (true);
+    EXPECT_EQ (rig.bands.size(), 1u);
+    EXPECT_EQ (rig.analyser->getAnalysisFill(), 8192 - 2048);
+
+    rig.analyser->pumpAnalysis (true);
+    EXPECT_EQ (rig.bands.size(), 4u);   // (14400 - 8192) / 2048 more frames
+    EXPECT_EQ (rig.analyser->getAnalysisFill(), 8192 - 2048 + (14400 - 8192) % 2048);
+    EXPECT_NEAR (rig.analyser->getPeakHistoryLeft().back(), std::sqrt (0.5f), 1e-3f);
+
+    const auto& bands = rig.bands.back();
+    EXPECT_EQ (loudestBand (bands), 17);
+    EXPECT_NEAR (bands[17], -6.02f - 1.25f, 0.3f);
+
+    // A reset of the metering source empties the FIFO: the next tick reads nothing.
+    play (5);
+    meter->resetLevels();
+    const auto frames = rig.bands.size();
+    rig.analyser->pumpAnalysis (true);
+    EXPECT_EQ (rig.bands.size(), frames);
 }

@@ -1,3 +1,5 @@
+#include "common/MessagePump.h"
+#include "common/PeerMouse.h"
 #include "meters/AnalogSpectrumRTA.h"
 #include "meters/DigitalSpectrumFFT.h"
 #include "meters/SpectrumFace.h"
@@ -349,4 +351,100 @@ TYPED_TEST (SpectrumTitle, CachedLayersFollowSizeScaleAndSlot)
     const auto plot = SpectrumFace::getLayout (326, 200).plot.getSmallestIntegerContainer();
     const auto outside = [&] (const juce::Image& image) { return image.getClippedImage ({ 0, 0, 326, plot.getY() }).createCopy(); };
     EXPECT_TRUE (samePixels (outside (louder), outside (first)));
+}
+
+//==============================================================================
+namespace
+{
+    /** Mouse events through the window's peer with times of our choosing, so JUCE's own
+        dispatch decides click counts, double-clicks and the buttons that mouseUp names. */
+    struct PeerGestures
+    {
+        juce::Component& window;
+        juce::int64 time = juce::Time::currentTimeMillis() + 1000;
+
+        void send (juce::Point<int> at, juce::ModifierKeys::Flags buttons, int millisecondsLater)
+        {
+            juce::Desktop::setMousePosition (window.localPointToGlobal (at));
+            time += millisecondsLater;
+            window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(),
+                                                juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure,
+                                                juce::MouseInputSource::defaultOrientation, time);
+        }
+
+        /** Clicks well apart in time never merge; a double-click is two clicks 60 ms apart. */
+        void click (juce::Point<int> at, juce::ModifierKeys::Flags button, bool twice = false)
+        {
+            send (at, juce::ModifierKeys::noModifiers, 1000);
+            send (at, button, 20);
+            send (at, juce::ModifierKeys::noModifiers, 20);
+
+            if (twice)
+            {
+                send (at, button, 20);
+                send (at, juce::ModifierKeys::noModifiers, 20);
+            }
+        }
+    };
+}
+
+template <typename View>
+struct SpectrumTitleOnScreen : public ::testing::Test
+{
+    void SetUp() override
+    {
+        if (! lumbrix::test::hasDisplay())
+            GTEST_SKIP() << "needs an X display";
+    }
+};
+
+TYPED_TEST_SUITE (SpectrumTitleOnScreen, SpectrumViews);
+
+TYPED_TEST (SpectrumTitleOnScreen, ClicksAndDoubleClicksAsTheWindowDeliversThem)
+{
+    constexpr bool takesRightButton = std::is_same_v<TypeParam, DigitalSpectrumFFT>;
+    constexpr auto leftButton = juce::ModifierKeys::leftButtonModifier;
+    constexpr auto rightButton = juce::ModifierKeys::rightButtonModifier;
+
+    lumbrix::test::ScreenSlot slot;
+    TypeParam view;
+    int titleClicks = 0, doubleClicks = 0;
+    view.onTitleClicked = [&] { ++titleClicks; };
+    view.onDoubleClick = [&] (const juce::MouseEvent&) { ++doubleClicks; };
+    view.setTitleClickable (true);
+    lumbrix::test::putOnDesktop (view, slot, { 320, 120 });
+    ASSERT_NE (view.getPeer(), nullptr);
+
+    PeerGestures mouse { view };
+    const auto title = view.getTitleBounds().getCentre();
+    const juce::Point<int> plot { 160, 70 };
+
+    mouse.send (title, juce::ModifierKeys::noModifiers, 1000);
+    EXPECT_EQ (view.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+
+    mouse.click (title, leftButton);
+    EXPECT_EQ (titleClicks, 1);
+    EXPECT_FALSE (view.isTitlePressed());
+
+    mouse.click (title, rightButton);
+    EXPECT_EQ (titleClicks, takesRightButton ? 2 : 1);
+
+    // A double-click on the title: its first click counts, its second one does not.
+    titleClicks = 0;
+    mouse.click (title, leftButton, true);
+    EXPECT_EQ (titleClicks, 1);
+    EXPECT_EQ (doubleClicks, 1);
+
+    mouse.click (plot, rightButton, true);
+    EXPECT_EQ (doubleClicks, takesRightButton ? 2 : 1);
+    EXPECT_EQ (titleClicks, 1);
+
+    // Pressed on the title, dragged off and released there.
+    mouse.send (title, juce::ModifierKeys::noModifiers, 1000);
+    mouse.send (title, leftButton, 20);
+    EXPECT_TRUE (view.isTitlePressed());
+    mouse.send (plot, leftButton, 20);
+    mouse.send (plot, juce::ModifierKeys::noModifiers, 20);
+    EXPECT_FALSE (view.isTitlePressed());
+    EXPECT_EQ (titleClicks, 1);
 }
