@@ -1,14 +1,15 @@
-// juce::dsp::FFT as this build configures it against FFTW called directly, the way JUCE's FFTW
-// engine calls it: an in-place r2c plan made with FFTW_ESTIMATE | FFTW_UNALIGNED,
-// followed by the same magnitude pass as performFrequencyOnlyForwardTransform.
-//
-// With JUCE's own engine (juce_dsp built without FFTW) this machine gave, median of 3:
-// N=8192 216 us, 16384 400 us, 32768 976 us against FFTW's 45, 99 and 201 us, and JUCE's engine
-// allocates on the heap per transform at N=32768. juce_dsp is therefore built on FFTW
-// (JUCE_DSP_USE_STATIC_FFTW), and the two rows below should now read the same.
+// The magnitude spectrum of one frame at the three orders the front end uses, three ways:
+//  - juce::dsp::FFT as juce_dsp is built here: JUCE's own engine (no FFTW);
+//  - FFTW called the way JUCE's FFTW engine (JUCE_DSP_USE_STATIC_FFTW / _SHARED_FFTW) calls it:
+//    an in-place r2c plan made with FFTW_ESTIMATE | FFTW_UNALIGNED, then the same magnitude pass;
+//  - SpectrumTransform, the front end's engine: an out-of-place FFTW plan on aligned buffers.
+// The first allocates 256 KB per transform at order 15 and the second allocates a buffer inside
+// FFTW on every call; only the third allocates nothing (tests/meters/SpectrumAllocationTest.cpp).
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
+
+#include "meters/SpectrumTransform.h"
 
 #include <fftw3.h>
 
@@ -29,7 +30,7 @@ namespace
         return v;
     }
 
-    void juceFrequencyOnly (benchmark::State& state)
+    void juceEngine (benchmark::State& state)
     {
         const auto order = (int) state.range (0);
         const auto n = 1 << order;
@@ -47,7 +48,7 @@ namespace
         state.SetLabel ("N=" + std::to_string (n));
     }
 
-    void fftwFrequencyOnly (benchmark::State& state)
+    void fftwAsJuceCallsIt (benchmark::State& state)
     {
         const auto order = (int) state.range (0);
         const auto n = 1 << order;
@@ -73,7 +74,26 @@ namespace
         fftwf_destroy_plan (plan);
         state.SetLabel ("N=" + std::to_string (n));
     }
+
+    void spectrumTransform (benchmark::State& state)
+    {
+        const auto order = (int) state.range (0);
+        const auto n = 1 << order;
+        SpectrumTransform fft (order);
+        const auto input = makeNoise (n);
+        std::vector<float> magnitudes ((size_t) (n / 2 + 1));
+
+        for (auto _ : state)
+        {
+            std::copy (input.begin(), input.end(), fft.getInput());
+            fft.performFrequencyOnlyForwardTransform (magnitudes.data());
+            benchmark::DoNotOptimize (magnitudes.data());
+        }
+
+        state.SetLabel ("N=" + std::to_string (n));
+    }
 }
 
-BENCHMARK (juceFrequencyOnly)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
-BENCHMARK (fftwFrequencyOnly)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+BENCHMARK (juceEngine)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+BENCHMARK (fftwAsJuceCallsIt)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+BENCHMARK (spectrumTransform)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);

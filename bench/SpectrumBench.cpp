@@ -7,8 +7,7 @@
 #include "meters/DigitalSpectrumFFT.h"
 #include "meters/SpectrumFace.h"
 #include "meters/SpectrumAnalyser.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "meters/SpectrumTransform.h"
 
 #include <memory>
 #include <vector>
@@ -76,6 +75,10 @@ namespace
         analyser->pushBands = [&] (const RtaBands& b, double) { bands = b; };
         analyser->pushBins = [&] (const FftCurve& c, double) { curve = c; };
 
+        // Fill the frame with programme, so the frame works on real data.
+        for (int i = 0; i < 8; ++i)
+            analyser->pumpAnalysis (false);
+
         for (auto _ : state)
         {
             analyser->runAnalysisFrame();
@@ -92,16 +95,16 @@ namespace
     {
         const auto order = (int) state.range (0);
         const auto n = 1 << order;
-        juce::dsp::FFT fft (order);
+        SpectrumTransform fft (order);
         Programme programme (n);
-        std::vector<float> workLeft ((size_t) (2 * n)), workRight ((size_t) (2 * n));
+        std::vector<float> workLeft ((size_t) (n / 2 + 1)), workRight ((size_t) (n / 2 + 1));
 
         for (auto _ : state)
         {
-            std::copy (programme.left.begin(), programme.left.end(), workLeft.begin());
-            std::copy (programme.right.begin(), programme.right.end(), workRight.begin());
-            fft.performFrequencyOnlyForwardTransform (workLeft.data(), true);
-            fft.performFrequencyOnlyForwardTransform (workRight.data(), true);
+            std::copy (programme.left.begin(), programme.left.end(), fft.getInput());
+            fft.performFrequencyOnlyForwardTransform (workLeft.data());
+            std::copy (programme.right.begin(), programme.right.end(), fft.getInput());
+            fft.performFrequencyOnlyForwardTransform (workRight.data());
             benchmark::DoNotOptimize (workLeft.data());
             benchmark::DoNotOptimize (workRight.data());
         }

@@ -1,6 +1,4 @@
 # JUCE's module code compiled once into one static library that every target links.
-# juce::dsp::FFT runs on FFTW, several times faster here than JUCE's own engine
-# (bench/FftEngineBench.cpp); LUMBRIX_JUCE_FFTW=OFF builds JUCE's engine to measure it again.
 
 add_library (lumbrix_juce STATIC)
 
@@ -19,8 +17,7 @@ target_link_libraries (lumbrix_juce
         juce::juce_dsp
     PUBLIC
         juce::juce_recommended_config_flags
-        PkgConfig::SYS_CODECS
-        $<$<BOOL:${LUMBRIX_JUCE_FFTW}>:PkgConfig::FFTW3F>)
+        PkgConfig::SYS_CODECS)
 
 target_compile_definitions (lumbrix_juce
     PUBLIC
@@ -33,7 +30,6 @@ target_compile_definitions (lumbrix_juce
         JUCE_USE_MP3AUDIOFORMAT=1
         JUCE_USE_LAME_AUDIO_FORMAT=0
         JUCE_MODAL_LOOPS_PERMITTED=0
-        $<$<BOOL:${LUMBRIX_JUCE_FFTW}>:JUCE_DSP_USE_STATIC_FFTW=1>
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1

@@ -1,5 +1,7 @@
 #include "meters/SpectrumAnalyser.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -142,16 +144,15 @@ void SpectrumAnalyser::clearPeakHistory()
 
 void SpectrumAnalyser::runAnalysisFrame()
 {
-    const auto n = (size_t) analysisSize;
+    const auto n = analysisSize;
+    auto& engine = getEngine();
 
-    // The transform reads only the first N values and writes the whole buffer, so writing the
-    // windowed frame is all the clearing the work buffers need.
-    juce::FloatVectorOperations::multiply (analysisWorkLeft.data(), analysisFrameLeft.data(), analysisWindow.data(), (int) n);
-    juce::FloatVectorOperations::multiply (analysisWorkRight.data(), analysisFrameRight.data(), analysisWindow.data(), (int) n);
-
-    const auto& engine = getEngine();
-    engine.performFrequencyOnlyForwardTransform (analysisWorkLeft.data(), true);
-    engine.performFrequencyOnlyForwardTransform (analysisWorkRight.data(), true);
+    // The windowed frame goes straight into the transform's input; each transform writes every
+    // magnitude the bands and the curve read, so the work buffers need no clearing.
+    juce::FloatVectorOperations::multiply (engine.getInput(), analysisFrameLeft.data(), analysisWindow.data(), n);
+    engine.performFrequencyOnlyForwardTransform (analysisWorkLeft.data());
+    juce::FloatVectorOperations::multiply (engine.getInput(), analysisFrameRight.data(), analysisWindow.data(), n);
+    engine.performFrequencyOnlyForwardTransform (analysisWorkRight.data());
 
     const auto rate = getFrameSampleRate();
     const auto bands = computeRtaBands (rate);
@@ -259,7 +260,7 @@ double SpectrumAnalyser::getFrameSampleRate() const
     return fallbackSampleRate;
 }
 
-const juce::dsp::FFT& SpectrumAnalyser::getEngine() const noexcept
+SpectrumTransform& SpectrumAnalyser::getEngine() noexcept
 {
     if (analysisOrder == 13)
         return fft13;

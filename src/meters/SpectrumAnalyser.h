@@ -2,8 +2,7 @@
 
 #include "meters/FftCurve.h"
 #include "meters/RtaBands.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "meters/SpectrumTransform.h"
 
 #include <array>
 #include <functional>
@@ -86,15 +85,15 @@ public:
 
 private:
     double getFrameSampleRate() const;
-    const juce::dsp::FFT& getEngine() const noexcept;
+    SpectrumTransform& getEngine() noexcept;
 
-    juce::dsp::FFT fft13 { 13 }, fft14 { 14 }, fft15 { 15 };
+    SpectrumTransform fft13 { 13 }, fft14 { 14 }, fft15 { 15 };
 
     std::array<float, maxFramesPerPump> analysisReadLeft {}, analysisReadRight {};
     std::array<float, maxSize> analysisFrameLeft {}, analysisFrameRight {};
 
-    // Twice the size: the transform works in place and uses the upper half.
-    std::array<float, 2 * maxSize> analysisWorkLeft {}, analysisWorkRight {};
+    // The magnitudes of bins 0..N/2 of the last frame.
+    std::array<float, maxSize / 2 + 1> analysisWorkLeft {}, analysisWorkRight {};
 
     // The Hann window of the current size, made once per configuration instead of per frame.
     std::array<float, maxSize> analysisWindow {};

@@ -4,6 +4,9 @@
 #include "meters/AnalogSpectrumRTA.h"
 #include "meters/DigitalSpectrumFFT.h"
 #include "meters/SpectrumAnalyser.h"
+#include "meters/SpectrumTransform.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <gtest/gtest.h>
 
@@ -336,4 +339,26 @@ TEST (SpectrumAnalyser, ReadsTheMeteringSourcesAnalysisFifo)
     const auto frames = rig.bands.size();
     rig.analyser->pumpAnalysis (true);
     EXPECT_EQ (rig.bands.size(), frames);
+}
+
+TEST (SpectrumTransform, MagnitudesMatchJucesTransform)
+{
+    juce::Random random (3);
+
+    for (int order : { 13, 14, 15 })
+    {
+        const auto n = 1 << order;
+        SpectrumTransform transform (order);
+        juce::dsp::FFT reference (order);
+        std::vector<float> expected ((size_t) (2 * n)), magnitudes ((size_t) (n / 2 + 1), -1.0f);
+
+        for (int i = 0; i < n; ++i)
+            transform.getInput()[i] = expected[(size_t) i] = random.nextFloat() - 0.5f;
+
+        transform.performFrequencyOnlyForwardTransform (magnitudes.data());
+        reference.performFrequencyOnlyForwardTransform (expected.data(), true);
+
+        for (int k = 0; k <= n / 2; ++k)
+            ASSERT_NEAR (magnitudes[(size_t) k], expected[(size_t) k], 1e-3f + 1e-4f * expected[(size_t) k]) << order << " bin " << k;
+    }
 }
