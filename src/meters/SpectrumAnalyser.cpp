@@ -51,6 +51,7 @@ void SpectrumAnalyser::configureAnalysisForSampleRate (double sampleRate)
     analysisFrameRight.fill (0.0f);
     analysisWorkLeft.fill (0.0f);
     analysisWorkRight.fill (0.0f);
+    analysisBinPower.fill (0.0);
     analysisWindow.fill (0.0f);
 
     if (resetViews)
@@ -154,6 +155,13 @@ void SpectrumAnalyser::runAnalysisFrame()
     juce::FloatVectorOperations::multiply (engine.getInput(), analysisFrameRight.data(), analysisWindow.data(), n);
     engine.performFrequencyOnlyForwardTransform (analysisWorkRight.data());
 
+    for (int k = 0; k <= n / 2; ++k)
+    {
+        const auto l = (double) analysisWorkLeft[(size_t) k];
+        const auto r = (double) analysisWorkRight[(size_t) k];
+        analysisBinPower[(size_t) k] = l * l + r * r;
+    }
+
     const auto rate = getFrameSampleRate();
     const auto bands = computeRtaBands (rate);
     const auto curve = computeFftCurve (rate);
@@ -166,6 +174,44 @@ void SpectrumAnalyser::runAnalysisFrame()
         pushBins (curve, seconds);
 }
 
+void SpectrumAnalyser::prepareBinTables (double sampleRate) const
+{
+    if (sampleRate == binTablesRate && analysisSize == binTablesSize)
+        return;
+
+    binTablesRate = sampleRate;
+    binTablesSize = analysisSize;
+
+    const auto n = analysisSize;
+    const auto half = n / 2;
+    const auto binWidth = sampleRate / n;
+    const auto nyquist = sampleRate * 0.5;
+    const auto r = std::pow (2.0, 1.0 / 6.0);
+
+    for (int band = 0; band < RtaBands::numBands; ++band)
+    {
+        const auto fc = (double) RtaBands::centres[(size_t) band];
+        const auto lower = fc / r;
+        const auto upper = fc * r;
+        auto& bins = bandBins[(size_t) band];
+        bins.empty = lower >= nyquist;
+
+        bins.first = std::min (std::max ((int) std::ceil (lower / binWidth), 1), half);
+        const auto last = (int) std::floor (std::min (nyquist, upper) / binWidth);
+
+        // A band narrower than a bin still takes one bin.
+        bins.last = last < bins.first ? bins.first : std::min (last, half);
+    }
+
+    pointTopFrequency = FftCurve::getMaxFrequency (sampleRate);
+
+    for (int i = 0; i < FftCurve::numPoints; ++i)
+    {
+        const auto k = (int) std::round (FftCurve::getPointFrequency (i, pointTopFrequency) / binWidth);
+        pointBins[(size_t) i] = k > 0 ? std::min (k, half) : 1;
+    }
+}
+
 RtaBands SpectrumAnalyser::computeRtaBands (double sampleRate) const
 {
     RtaBands bands;
@@ -173,38 +219,25 @@ RtaBands SpectrumAnalyser::computeRtaBands (double sampleRate) const
     if (sampleRate <= 0.0 || analysisWindowSum <= 0.0)
         return bands;
 
-    const auto n = analysisSize;
-    const auto binWidth = sampleRate / n;
-    const auto nyquist = sampleRate * 0.5;
-    const auto r = std::pow (2.0, 1.0 / 6.0);
+    prepareBinTables (sampleRate);
+
+    // Each bin counts ((L g / sqrt 2)^2 + (R g / sqrt 2)^2) / 2 = (L^2 + R^2) g^2 / 4.
     const auto g = 2.0 / analysisWindowSum;
-    const auto gr = g * 0.7071067811865476;
+    const auto scale = g * g * 0.25;
 
     for (int band = 0; band < RtaBands::numBands; ++band)
     {
-        const auto fc = (double) RtaBands::centres[(size_t) band];
-        const auto lower = fc / r;
-        const auto upper = fc * r;
+        const auto& bins = bandBins[(size_t) band];
 
-        if (lower >= nyquist)
+        if (bins.empty)
             continue;
-
-        const auto first = std::min (std::max ((int) std::ceil (lower / binWidth), 1), n / 2);
-        auto last = (int) std::floor (std::min (nyquist, upper) / binWidth);
-
-        // A band narrower than a bin still takes one bin.
-        last = last < first ? first : std::min (last, n / 2);
 
         double power = 0.0;
 
-        for (int k = first; k <= last; ++k)
-        {
-            const auto lk = analysisWorkLeft[(size_t) k] * gr;
-            const auto rk = analysisWorkRight[(size_t) k] * gr;
-            power += (lk * lk + rk * rk) * 0.5;
-        }
+        for (int k = bins.first; k <= bins.last; ++k)
+            power += analysisBinPower[(size_t) k];
 
-        bands[band] = powerToDb (power);
+        bands[band] = powerToDb (power * scale);
     }
 
     return bands;
@@ -217,35 +250,26 @@ FftCurve SpectrumAnalyser::computeFftCurve (double sampleRate) const
     if (sampleRate <= 0.0 || analysisWindowSum <= 0.0)
         return curve;
 
-    const auto fmax = FftCurve::getMaxFrequency (sampleRate);
-    curve.maxFrequency = fmax;
+    prepareBinTables (sampleRate);
+    curve.maxFrequency = pointTopFrequency;
 
-    if (fmax <= FftCurve::minFrequency)
+    if (pointTopFrequency <= FftCurve::minFrequency)
         return curve;
 
-    const auto n = analysisSize;
-    const auto half = n / 2;
-    const auto binWidth = sampleRate / n;
+    // Each bin counts ((L g)^2 + (R g)^2) / 2 = (L^2 + R^2) g^2 / 2; no 1/sqrt 2 here.
+    const auto half = analysisSize / 2;
     const auto g = 2.0 / analysisWindowSum;
-
-    const auto binPower = [&] (int m)
-    {
-        const auto lm = analysisWorkLeft[(size_t) m] * g;
-        const auto rm = analysisWorkRight[(size_t) m] * g;
-        return (lm * lm + rm * rm) * 0.5;
-    };
+    const auto scale = g * g * 0.5;
 
     for (int i = 0; i < FftCurve::numPoints; ++i)
     {
-        const auto f = FftCurve::getPointFrequency (i, fmax);
-        auto k = (int) std::round (f / binWidth);
-        k = k > 0 ? std::min (k, half) : 1;
-
+        const auto k = pointBins[(size_t) i];
         const auto below = k < 2 ? 1 : k - 1;
         const auto above = std::min (k + 1, half);
-        const auto power = std::max ({ binPower (below), binPower (k), binPower (above), 0.0 });
+        const auto power = std::max ({ analysisBinPower[(size_t) below], analysisBinPower[(size_t) k],
+                                       analysisBinPower[(size_t) above], 0.0 });
 
-        curve[i] = powerToDb (power);
+        curve[i] = powerToDb (power * scale);
     }
 
     return curve;

@@ -67,7 +67,7 @@ public:
     /** One analysis frame from the current input frame, pushed to both views. */
     void runAnalysisFrame();
 
-    /** The pictures of the transform held in the work buffers, for a rate. */
+    /** The pictures of the last analysis frame, for a rate. */
     RtaBands computeRtaBands (double sampleRate) const;
     FftCurve computeFftCurve (double sampleRate) const;
 
@@ -85,6 +85,7 @@ public:
 
 private:
     double getFrameSampleRate() const;
+    void prepareBinTables (double sampleRate) const;
     SpectrumTransform& getEngine() noexcept;
 
     SpectrumTransform fft13 { 13 }, fft14 { 14 }, fft15 { 15 };
@@ -92,8 +93,18 @@ private:
     std::array<float, maxFramesPerPump> analysisReadLeft {}, analysisReadRight {};
     std::array<float, maxSize> analysisFrameLeft {}, analysisFrameRight {};
 
-    // The magnitudes of bins 0..N/2 of the last frame.
+    // The magnitudes of bins 0..N/2 of the last frame, and per bin the sum of both channels'
+    // squared magnitudes, which the bands and the curve are made of.
     std::array<float, maxSize / 2 + 1> analysisWorkLeft {}, analysisWorkRight {};
+    std::array<double, maxSize / 2 + 1> analysisBinPower {};
+
+    // Which bins each band sums and each curve point reads: they depend only on the rate and the
+    // size, so they are worked out once per rate instead of per frame.
+    struct BandBins { int first = 1, last = 0; bool empty = true; };
+    mutable std::array<BandBins, RtaBands::numBands> bandBins {};
+    mutable std::array<int, FftCurve::numPoints> pointBins {};
+    mutable double binTablesRate = 0.0, pointTopFrequency = 0.0;
+    mutable int binTablesSize = 0;
 
     // The Hann window of the current size, made once per configuration instead of per frame.
     std::array<float, maxSize> analysisWindow {};
