@@ -5,6 +5,11 @@
 //  - SpectrumTransform, the front end's engine: an out-of-place FFTW plan on aligned buffers.
 // The first allocates 256 KB per transform at order 15 and the second allocates a buffer inside
 // FFTW on every call; only the third allocates nothing (tests/meters/SpectrumAllocationTest.cpp).
+//
+// Release build on the 15-core development machine under load, median of 10, N = 8192 / 16384 / 32768:
+//   JUCE's own engine      223 / 285 / 709 us
+//   FFTW as JUCE calls it   23 /  58 / 127 us
+//   SpectrumTransform       16 /  33 /  97 us
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
