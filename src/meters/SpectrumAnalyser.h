@@ -15,7 +15,7 @@
 
     Message thread only. The deck owns one, wires the callbacks below and calls pumpAnalysis once
     per 60 Hz tick. Every buffer is a fixed member sized for the largest order, so nothing is
-    allocated per tick or per frame; build it on the heap (it holds about 0.9 MB).
+    allocated per tick or per frame; build it on the heap (it holds about 0.7 MB).
 */
 class SpectrumAnalyser
 {
