@@ -87,6 +87,19 @@ namespace SpectrumFace
         const auto d = juce::jmax (3.0f, bounds.getHeight() * 0.42f);
         const juce::Rectangle<float> lamp (bounds.getRight() + d * 0.6f, bounds.getCentreY() - d * 0.5f, d, d);
 
+        // An engraved rule runs from the lamp to where the LOOP badge sits, as on a printed legend strip.
+        const auto badgeLeft = (float) width - 1.5f - bounds.getHeight() * 3.2f;
+        const auto ruleLeft = lamp.getRight() + d * 1.2f;
+
+        if (badgeLeft - ruleLeft > d * 4.0f)
+        {
+            const auto y = std::round (bounds.getCentreY()) - 0.5f;
+            g.setColour (juce::Colour (0x8c000000));
+            g.fillRect (juce::Rectangle<float>::leftTopRightBottom (ruleLeft, y, badgeLeft - d, y + 0.8f));
+            g.setColour (juce::Colour (0x14ffffff));
+            g.fillRect (juce::Rectangle<float>::leftTopRightBottom (ruleLeft, y + 0.8f, badgeLeft - d, y + 1.6f));
+        }
+
         if (lamp.getRight() < (float) width - 4.0f)
         {
             g.setColour (juce::Colour (0xff050607));
