@@ -6,10 +6,11 @@
 // The first allocates 256 KB per transform at order 15 and the second allocates a buffer inside
 // FFTW on every call; only the third allocates nothing (tests/meters/SpectrumAllocationTest.cpp).
 //
-// Release build on the 15-core development machine under load, median of 10, N = 8192 / 16384 / 32768:
-//   JUCE's own engine      223 / 285 / 709 us
-//   FFTW as JUCE calls it   23 /  58 / 127 us
-//   SpectrumTransform       16 /  33 /  97 us
+// Release build on the shared 15-core development machine (load about 6), median of 10,
+// N = 8192 / 16384 / 32768:
+//   JUCE's own engine      187 / 268 / 661 us
+//   FFTW as JUCE calls it   28 /  78 / 126 us
+//   SpectrumTransform       15 /  32 /  88 us
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
