@@ -25,7 +25,6 @@ namespace
     private:
         Connection()
         {
-            XInitThreads();
             display = XOpenDisplay (nullptr);
 
             if (display != nullptr)
@@ -70,26 +69,36 @@ namespace
         return status != 0;
     }
 
-    std::vector<unsigned long> getLongProperty (Display* display, ::Window window, const char* name, Atom type)
+    // Calls use (format, data, count) with the property's items when the window has it.
+    template <typename Use>
+    void withProperty (Display* display, ::Window window, const char* name, Atom type, long maxItems, Use&& use)
     {
-        std::vector<unsigned long> values;
         Atom actualType = None;
         int actualFormat = 0;
         unsigned long count = 0, remaining = 0;
         unsigned char* data = nullptr;
 
-        if (XGetWindowProperty (display, window, atom (display, name), 0, 4096, False, type,
+        if (XGetWindowProperty (display, window, atom (display, name), 0, maxItems, False, type,
                                 &actualType, &actualFormat, &count, &remaining, &data) == Success
             && data != nullptr)
         {
-            if (actualFormat == 32)
+            use (actualFormat, data, count);
+            XFree (data);
+        }
+    }
+
+    std::vector<unsigned long> getLongProperty (Display* display, ::Window window, const char* name, Atom type)
+    {
+        std::vector<unsigned long> values;
+
+        withProperty (display, window, name, type, 4096, [&] (int format, unsigned char* data, unsigned long count)
+        {
+            if (format == 32)
             {
                 const auto* longs = reinterpret_cast<const unsigned long*> (data);
                 values.assign (longs, longs + count);
             }
-
-            XFree (data);
-        }
+        });
 
         return values;
     }
@@ -97,20 +106,12 @@ namespace
     juce::String getTextProperty (Display* display, ::Window window, const char* name, Atom type)
     {
         juce::String text;
-        Atom actualType = None;
-        int actualFormat = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
 
-        if (XGetWindowProperty (display, window, atom (display, name), 0, 1024, False, type,
-                                &actualType, &actualFormat, &count, &remaining, &data) == Success
-            && data != nullptr)
+        withProperty (display, window, name, type, 1024, [&] (int format, unsigned char* data, unsigned long count)
         {
-            if (actualFormat == 8)
+            if (format == 8)
                 text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) count);
-
-            XFree (data);
-        }
+        });
 
         return text;
     }
