@@ -1,4 +1,5 @@
 #include "playlist/Document.h"
+#include "playlist/NaturalTextOrder.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +31,12 @@ namespace lumbrix::playlist
         {
             size_t operator() (const juce::String& s) const noexcept   { return (size_t) s.hashCode64(); }
         };
+
+        void assignIfDifferent (juce::String& target, const juce::String& value)
+        {
+            if (target != value)
+                target = value;
+        }
 
         const juce::String& sortFieldOf (const Document::Entry& entry, int key)
         {
@@ -239,12 +246,13 @@ namespace lumbrix::playlist
 
             const auto id = s.displayOrder[(size_t) arguments.fromRow];
             const auto position = s.index.find (id);
+            const auto inOwnOrder = std::find (s.insertionOrder.begin(), s.insertionOrder.end(), id);
 
-            if (position == s.index.end())
+            if (position == s.index.end() || inOwnOrder == s.insertionOrder.end())
                 return {};
 
             s.entries.erase (s.entries.begin() + (std::ptrdiff_t) position->second);
-            s.insertionOrder.erase (std::find (s.insertionOrder.begin(), s.insertionOrder.end(), id));
+            s.insertionOrder.erase (inOwnOrder);
             s.displayOrder.erase (s.displayOrder.begin() + arguments.fromRow);
 
             if (id == s.currentEntryId)
@@ -313,9 +321,12 @@ namespace lumbrix::playlist
                 return {};
 
             named[position->second] = true;
-            entry.title = row.title;
-            entry.artist = row.artist;
-            entry.album = row.album;
+
+            // Tags that did not change are usually the very same strings; leaving them spares the
+            // reference counting of a long list.
+            assignIfDifferent (entry.title, row.title);
+            assignIfDifferent (entry.artist, row.artist);
+            assignIfDifferent (entry.album, row.album);
             entry.status = row.status;
         }
 
@@ -412,6 +423,27 @@ namespace lumbrix::playlist
     //==============================================================================
     bool Document::rebuildIndex (State& s)
     {
+        // An index that already maps every entry to its own position is what the rebuild would make;
+        // keeping it spares a long list a hundred thousand node allocations per change.
+        const auto alreadyBuilt = [&s]
+        {
+            if (s.index.size() != s.entries.size())
+                return false;
+
+            for (size_t i = 0; i < s.entries.size(); ++i)
+            {
+                const auto found = s.index.find (s.entries[i].entryId);
+
+                if (found == s.index.end() || found->second != i)
+                    return false;
+            }
+
+            return true;
+        };
+
+        if (alreadyBuilt())
+            return true;
+
         s.index.clear();
         s.index.reserve (s.entries.size());
 
@@ -437,53 +469,47 @@ namespace lumbrix::playlist
         if (key < 0 || key > 3)
             return false;
 
-        // Sort entry positions rather than ids, so the comparison needs no lookups.
-        std::vector<juce::String> texts (s.entries.size());
+        NaturalTextOrder order;
+        order.reserve (s.entries.size(), s.entries.size() * 24);
 
-        for (size_t i = 0; i < s.entries.size(); ++i)
+        for (const auto& entry : s.entries)
         {
-            const auto& entry = s.entries[i];
-            auto text = sortFieldOf (entry, key);
-
-            if (key == 1 && text.isEmpty())
-                text = entry.file.getFileNameWithoutExtension();
-
-            texts[i] = text.trim();
+            const auto& field = sortFieldOf (entry, key);
+            order.add (key == 1 && field.isEmpty() ? entry.file.getFileNameWithoutExtension().trim() : field.trim());
         }
 
-        std::vector<size_t> positions;
-        positions.reserve (s.displayOrder.size());
+        // Texts are ranked once; the ids are then placed by rank in their own order, which keeps equal texts
+        // in the list's own order in both directions. Rank 0 (no text) goes last either way.
+        const auto rankOfEntry = order.ranks();
+        size_t ranks = 1;
 
-        for (auto id : s.displayOrder)
+        for (auto rank : rankOfEntry)
+            ranks = std::max (ranks, (size_t) rank + 1);
+
+        const bool descending = s.sortSpec.descending;
+        const auto slotOf = [&] (size_t rank) { return rank == 0 ? ranks - 1 : descending ? ranks - 1 - rank : rank - 1; };
+
+        std::vector<size_t> rankOfId (s.displayOrder.size());
+        std::vector<size_t> firstInSlot (ranks + 1, 0);
+
+        for (size_t i = 0; i < s.displayOrder.size(); ++i)
         {
-            const auto position = s.index.find (id);
+            const auto position = s.index.find (s.displayOrder[i]);
 
             if (position == s.index.end())
                 return false;
 
-            positions.push_back (position->second);
+            rankOfId[i] = rankOfEntry[position->second];
+            ++firstInSlot[slotOf (rankOfId[i]) + 1];
         }
 
-        const bool descending = s.sortSpec.descending;
+        for (size_t slot = 1; slot < firstInSlot.size(); ++slot)
+            firstInSlot[slot] += firstInSlot[slot - 1];
 
-        std::stable_sort (positions.begin(), positions.end(), [&texts, descending] (size_t a, size_t b)
-        {
-            const auto& textA = texts[a];
-            const auto& textB = texts[b];
+        const auto ownOrder = s.displayOrder;
 
-            // Entries without text go last in both directions.
-            if (textA.isEmpty() != textB.isEmpty())
-                return textB.isEmpty();
-
-            if (textA.isEmpty())
-                return false;
-
-            const auto c = textA.compareNatural (textB, false);
-            return descending ? c > 0 : c < 0;
-        });
-
-        for (size_t i = 0; i < positions.size(); ++i)
-            s.displayOrder[i] = s.entries[positions[i]].entryId;
+        for (size_t i = 0; i < ownOrder.size(); ++i)
+            s.displayOrder[firstInSlot[slotOf (rankOfId[i])]++] = ownOrder[i];
 
         return true;
     }

@@ -366,6 +366,14 @@ TEST (PlaylistDocument, Refusals)
             bool selected = false;
             onOtherThread ([&] { selected = t.doc.selectByToken (t.doc.tokenForRow (0)); });
             return selected; } },
+        { "edit counter used up", false, [&] (auto& t) {
+            auto ticket = t.doc.beginEdit();
+            auto gate = ticket.gate;
+            t.doc.releaseEditTicket (ticket);
+            gate->editCounter = std::numeric_limits<juce::uint64>::max();
+            const bool opened = t.doc.beginEdit().gate != nullptr;
+            gate->editCounter = 1;   // so the check below can open an edit again
+            return opened; } },
         { "second ticket", false, [&] (auto& t) {
             ScopedEdit first (t.doc);
             ScopedEdit second (t.doc);
