@@ -789,7 +789,26 @@ int LUMBRIXPlaylistComponent::dropRowAt (juce::Point<int> positionInPanel) const
 void LUMBRIXPlaylistComponent::itemDragMove (const SourceDetails& details)
 {
     int dragged = -1;
-    dropRow = acceptsRowDrag (details, dragged) ? dropRowAt (details.localPosition) : -1;
+
+    if (! acceptsRowDrag (details, dragged))
+    {
+        dropRow = -1;
+        repaint();
+        return;
+    }
+
+    // Near the list's top or bottom edge the list scrolls, so a row can be carried past the rows on
+    // show; the repeated drag events keep it scrolling while the pointer rests there.
+    auto* viewport = list.getViewport();
+    const auto inViewport = viewport->getLocalPoint (this, details.localPosition);
+
+    if (juce::isPositiveAndBelow (inViewport.x, viewport->getWidth()))
+    {
+        juce::Component::beginDragAutoRepeat (40);
+        viewport->autoScroll (inViewport.x, inViewport.y, rowHeight, 12);
+    }
+
+    dropRow = dropRowAt (details.localPosition);
     repaint();
 }
 

@@ -6,6 +6,7 @@
 #include "playlist/LUMBRIXPlaylistWindow.h"
 #include "playlist/MetadataCache.h"
 #include "playlist/MetadataReading.h"
+#include "playlist/PlaylistRows.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -115,30 +116,6 @@ namespace
     {
         Document document;
 
-        std::vector<PlaylistRowData> rows() const
-        {
-            std::vector<PlaylistRowData> result;
-            const auto& files = document.getFiles();
-            result.reserve ((size_t) files.size());
-
-            for (int i = 0; i < files.size(); ++i)
-            {
-                PlaylistRowData row { document.tokenForRow (i).entryId, files[i], files[i].getFileNameWithoutExtension(),
-                                      "-", "-", i == document.getCurrentIndex() };
-
-                if (const auto* entry = document.entryForRow (i))
-                {
-                    if (entry->title.isNotEmpty())  row.title = entry->title;
-                    if (entry->artist.isNotEmpty()) row.artist = entry->artist;
-                    if (entry->album.isNotEmpty())  row.album = entry->album;
-                }
-
-                result.push_back (row);
-            }
-
-            return result;
-        }
-
         bool edit (const std::function<Document::StagedChange (const Document::EditTicket&)>& stage)
         {
             auto ticket = document.beginEdit();
@@ -158,7 +135,7 @@ namespace
         std::unique_ptr<LUMBRIXPlaylistComponent> makePanel()
         {
             return std::make_unique<LUMBRIXPlaylistComponent> (
-                [this] { return rows(); }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                [this] { return makePlaylistRows (document); }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                 nullptr, nullptr, nullptr,
                 [this] { return document.getStamp(); },
                 [this] (int row, RowToken token) { return document.tokenMatchesRow (row, token); },

@@ -1,6 +1,7 @@
 #include "PlaylistPanelHarness.h"
 
 #include "common/MessagePump.h"
+#include "playlist/PlaylistRows.h"
 
 namespace lumbrix::test
 {
@@ -91,27 +92,7 @@ namespace lumbrix::test
 
     std::vector<playlist::PlaylistRowData> FakeDeck::snapshotRows() const
     {
-        std::vector<playlist::PlaylistRowData> rows;
-        const auto& files = document.getFiles();
-        rows.reserve ((size_t) files.size());
-
-        for (int i = 0; i < files.size(); ++i)
-        {
-            playlist::PlaylistRowData row { document.tokenForRow (i).entryId, files[i],
-                                            files[i].getFileNameWithoutExtension(), "-", "-",
-                                            i == document.getCurrentIndex() };
-
-            if (const auto* entry = document.entryForRow (i))
-            {
-                if (entry->title.isNotEmpty())  row.title = entry->title;
-                if (entry->artist.isNotEmpty()) row.artist = entry->artist;
-                if (entry->album.isNotEmpty())  row.album = entry->album;
-            }
-
-            rows.push_back (row);
-        }
-
-        return rows;
+        return playlist::makePlaylistRows (document);
     }
 
     void FakeDeck::notify()

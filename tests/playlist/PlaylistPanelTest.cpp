@@ -276,6 +276,32 @@ TEST_F (PlaylistPanel, RowDragMovesTheRowUnderThePointerAlsoWhenScrolled)
     EXPECT_EQ (deck.moves, 2);
 }
 
+TEST_F (PlaylistPanel, RowDragAtTheListsBottomEdgeScrollsItAndDropsPastTheRowsFirstShown)
+{
+    auto& panel = open (60);
+    const auto visibleRows = list().getHeight() / 24;
+
+    mouse->press (list(), rowCentre (1), leftButton);
+    mouse->dragTo (list(), rowCentre (3));
+    const juce::Point<float> edge { 100.0f, (float) list().getHeight() - 4.0f };
+    mouse->dragTo (list(), edge);
+    ASSERT_TRUE (panel.isDragAndDropActive());
+
+    // Each drag event near the edge scrolls the list a step; while the pointer rests, JUCE's drag
+    // auto-repeat sends them (it reads the real button, so here they are sent one by one).
+    for (int i = 0; i < 60 && list().getViewport()->getViewPositionY() < 20 * 24; ++i)
+        mouse->dragTo (list(), edge - juce::Point<float> (0.0f, (float) (i % 2)));
+
+    EXPECT_GE (list().getViewport()->getViewPositionY(), 20 * 24);
+    const auto target = panel.getDropRow();
+    EXPECT_GT (target, visibleRows + 10);
+    EXPECT_EQ (target, list().getRowContainingPosition (100, (int) edge.y)) << "the row now under the pointer";
+
+    mouse->release (list(), edge);
+    ASSERT_TRUE (lumbrix::test::waitForDragEnd (panel));
+    EXPECT_EQ (rowOfTitle ("Song 02"), target);
+}
+
 TEST_F (PlaylistPanel, DropOnItsOwnRowDoesNothingAndBelowTheLastRowMovesToTheEnd)
 {
     auto& panel = open (5);
