@@ -196,8 +196,8 @@ static void BM_MetadataSnapshotsFor (benchmark::State& state)
     state.SetComplexityN (n);
 }
 
-BENCHMARK (BM_PlaylistReplaceAll)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
-BENCHMARK (BM_PlaylistSortByTitle)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
-BENCHMARK (BM_PlaylistSortByArtist)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_PlaylistReplaceAll)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_PlaylistSortByTitle)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_PlaylistSortByArtist)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
 // Up to the cache's bound every file is held; beyond it most are read again on each call.
 BENCHMARK (BM_MetadataSnapshotsFor)->Arg (1000)->Arg (2048)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();

@@ -38,6 +38,22 @@ namespace lumbrix::playlist
                 target = value;
         }
 
+        // Everything but the file list, which every stage rebuilds from the display order anyway.
+        void copyForStaging (const Document::State& from, Document::State& to)
+        {
+            to.entries = from.entries;
+            to.insertionOrder = from.insertionOrder;
+            to.displayOrder = from.displayOrder;
+            to.index = from.index;
+            to.generation = from.generation;
+            to.revision = from.revision;
+            to.sortSpec = from.sortSpec;
+            to.nextEntryId = from.nextEntryId;
+            to.currentEntryId = from.currentEntryId;
+            to.selectedEntryId = from.selectedEntryId;
+            to.currentIndex = from.currentIndex;
+        }
+
         const juce::String& sortFieldOf (const Document::Entry& entry, int key)
         {
             return key == 1 ? entry.title : key == 2 ? entry.artist : entry.album;
@@ -190,7 +206,7 @@ namespace lumbrix::playlist
         }
         else
         {
-            *copy = current;
+            copyForStaging (current, *copy);
         }
 
         auto& s = *copy;
@@ -301,7 +317,8 @@ namespace lumbrix::playlist
         if (! sortRows.empty() && sortRows.size() != current.entries.size())
             return {};
 
-        auto copy = std::make_unique<State> (current);
+        auto copy = std::make_unique<State>();
+        copyForStaging (current, *copy);
         auto& s = *copy;
         std::vector<bool> named (s.entries.size(), false);
 

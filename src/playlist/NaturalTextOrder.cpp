@@ -13,6 +13,7 @@ namespace lumbrix::playlist
             digitTable[c] = juce::CharacterFunctions::isDigit (c);
             letterOrDigitTable[c] = juce::CharacterFunctions::isLetterOrDigit (c);
             upperTable[c] = juce::CharacterFunctions::toUpperCase (c);
+            plainTable[c] = c != 0 && ! spaceTable[c] && ! (c >= '0' && c <= '9');
         }
     }
 
@@ -93,21 +94,24 @@ namespace lumbrix::playlist
             juce::juce_wchar first;
             bool firstDecides;
             bool firstIsLetterOrDigit;
-            size_t text;
+            juce::uint32 distinctIndex;
+            const juce::juce_wchar* characters;
         };
 
         std::vector<Item> items;
         items.reserve (distinct.size());
 
-        for (auto text : distinct)
+        for (size_t d = 0; d < distinct.size(); ++d)
         {
-            const auto c = *textAt (text);
+            const auto* characters = textAt (distinct[d]);
+            const auto c = *characters;
 
             if (c == 0)
                 continue;
 
             const auto upper = toUpper (c);
-            items.push_back ({ upper, ! isSpace (c) && ! (c >= '0' && c <= '9'), isLetterOrDigit (upper), text });
+            items.push_back ({ upper, ! isSpace (c) && ! (c >= '0' && c <= '9'), isLetterOrDigit (upper),
+                               (juce::uint32) d, characters });
         }
 
         std::stable_sort (items.begin(), items.end(), [this] (const Item& a, const Item& b)
@@ -120,7 +124,7 @@ namespace lumbrix::playlist
                 return a.first < b.first;
             }
 
-            return compareTexts (a.text, b.text) < 0;
+            return compare (a.characters, b.characters) < 0;
         });
 
         std::vector<juce::uint32> rankOfDistinct (distinct.size(), 0);
@@ -128,10 +132,10 @@ namespace lumbrix::playlist
 
         for (size_t k = 0; k < items.size(); ++k)
         {
-            if (k == 0 || compareTexts (items[k - 1].text, items[k].text) != 0)
+            if (k == 0 || compare (items[k - 1].characters, items[k].characters) != 0)
                 ++rank;
 
-            rankOfDistinct[distinctOf[items[k].text]] = rank;
+            rankOfDistinct[items[k].distinctIndex] = rank;
         }
 
         for (size_t i = 0; i < count; ++i)
@@ -203,6 +207,10 @@ namespace lumbrix::playlist
 
         for (bool firstLoop = true;; firstLoop = false)
         {
+            // Equal characters that are neither blanks nor digits only move both texts on.
+            for (; *s1 == *s2 && (juce::uint32) *s1 < 128 && plainTable[*s1]; ++s1, ++s2)
+                firstLoop = false;
+
             const bool hasSpace1 = isSpace (*s1);
             const bool hasSpace2 = isSpace (*s2);
 

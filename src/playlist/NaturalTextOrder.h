@@ -44,7 +44,7 @@ namespace lumbrix::playlist
         int compareDigitsLeft (const juce::juce_wchar* s1, const juce::juce_wchar* s2) const noexcept;
 
         // Taken from juce::CharacterFunctions when made, so the current locale is honoured.
-        bool spaceTable[128], digitTable[128], letterOrDigitTable[128];
+        bool spaceTable[128], digitTable[128], letterOrDigitTable[128], plainTable[128];
         juce::juce_wchar upperTable[128];
 
         std::vector<juce::juce_wchar> pool;
