@@ -5,48 +5,6 @@
 
 namespace lumbrix::test
 {
-    ScreenBlock::ScreenBlock()
-    {
-        // ScreenSlot's grid: 5 columns of 380 and 8 rows of 132 pixels, slot i at column i % 5, row i / 5.
-        constexpr int columns = 5, rows = 8, blockColumns = 2, blockRows = 4;
-
-        for (int attempt = 0; attempt < 800 && locks.empty(); ++attempt)
-        {
-            for (int row = 0; row + blockRows <= rows && locks.empty(); row += blockRows)
-            {
-                for (int column = 0; column + blockColumns <= columns && locks.empty(); column += blockColumns)
-                {
-                    std::vector<std::unique_ptr<juce::InterProcessLock>> held;
-                    bool all = true;
-
-                    for (int r = row; r < row + blockRows && all; ++r)
-                    {
-                        for (int c = column; c < column + blockColumns && all; ++c)
-                        {
-                            auto lock = std::make_unique<juce::InterProcessLock> ("lumbrix_test_screen_slot_" + juce::String (r * columns + c));
-
-                            if (lock->enter (0))
-                                held.push_back (std::move (lock));
-                            else
-                                all = false;
-                        }
-                    }
-
-                    if (all)
-                    {
-                        locks = std::move (held);
-                        bounds = { 20 + column * 380, 20 + row * 132, 700, 516 };
-                    }
-                }
-            }
-
-            if (locks.empty())
-                juce::Thread::sleep (25);
-        }
-    }
-
-    ScreenBlock::~ScreenBlock() = default;
-
     //==============================================================================
     FakeDeck::FakeDeck() = default;
 

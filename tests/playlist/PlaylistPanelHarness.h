@@ -10,22 +10,6 @@
 
 namespace lumbrix::test
 {
-    /** A screen area of 700 x 516 pixels that no other test process uses while this object lives: a block
-        of the slots ScreenSlot hands out, claimed with the same inter-process locks. */
-    class ScreenBlock
-    {
-    public:
-        ScreenBlock();
-        ~ScreenBlock();
-
-        juce::Rectangle<int> getBounds() const noexcept   { return bounds; }
-        bool isValid() const noexcept                     { return ! locks.empty(); }
-
-    private:
-        std::vector<std::unique_ptr<juce::InterProcessLock>> locks;
-        juce::Rectangle<int> bounds;
-    };
-
     /** A small deck over a real playlist document: the panel's 19 callbacks do what the deck does, and
         every committed change refreshes the panel as the deck's notification does. */
     class FakeDeck

@@ -25,8 +25,9 @@ namespace
             if (! lumbrix::test::hasDisplay())
                 GTEST_SKIP() << "needs an X display";
 
-            block = std::make_unique<lumbrix::test::ScreenBlock>();
-            ASSERT_TRUE (block->isValid());
+            // The deck's stand-in window; the playlist window is centred on it.
+            area = std::make_unique<lumbrix::test::ScreenArea> (juce::Point<int> (700, 516));
+            ASSERT_FALSE (area->getBounds().isEmpty());
         }
 
         void TearDown() override
@@ -40,7 +41,7 @@ namespace
         LUMBRIXPlaylistComponent& open (int rowCount)
         {
             deck.fill (rowCount);
-            deck.makeWindow (block->getBounds());
+            deck.makeWindow (area->getBounds());
             EXPECT_TRUE (deck.showWindow());
             mouse = std::make_unique<PeerMouse> (*deck.window);
             return deck.panel();
@@ -73,7 +74,7 @@ namespace
             return { description, source, { panel.getWidth() / 2, y } };
         }
 
-        std::unique_ptr<lumbrix::test::ScreenBlock> block;
+        std::unique_ptr<lumbrix::test::ScreenArea> area;
         FakeDeck deck;
         std::unique_ptr<PeerMouse> mouse;
     };
