@@ -211,6 +211,16 @@ namespace lumbrix::test
         return pumpUntil ([&container] { return ! container.isDragAndDropActive(); }, 3000);
     }
 
+    bool typeKey (const juce::String& keyName)
+    {
+        juce::ChildProcess xdotool;
+
+        if (! xdotool.start (juce::StringArray { "xdotool", "key", keyName }))
+            return false;
+
+        return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
+    }
+
     bool pressKey (juce::Component& window, const juce::KeyPress& key)
     {
         if (auto* peer = window.getPeer())

@@ -67,6 +67,10 @@ namespace lumbrix::test
         and refuses a new drag until then. */
     bool waitForDragEnd (juce::DragAndDropContainer& container);
 
+    /** A key typed through the X server (XTEST), to whichever window has the focus: real key state,
+        real key-up. keyName as xdotool names it ("Escape"). */
+    bool typeKey (const juce::String& keyName);
+
     /** A key press delivered through the window's peer, as the X server's would be. */
     bool pressKey (juce::Component& window, const juce::KeyPress& key);
 }

@@ -385,21 +385,37 @@ TEST_F (PlaylistPanel, EscapeHidesTheWindowWithTheFocusOnTheListOrAButton)
 {
     auto& panel = open (4);
 
+    // Typed through the X server, the close button's Escape shortcut takes the key; handed to the
+    // peer without a real key state, the window's own key handler does.
     juce::Component* const focusTargets[] = { &list(), &panel.getButton (5), &panel.getButton (0) };
 
-    for (auto* target : focusTargets)
+    for (const auto throughServer : { true, false })
     {
-        ASSERT_TRUE (deck.showWindow());
-        ASSERT_TRUE (lumbrix::test::focusOn (*target)) << target->getName();
+        for (auto* target : focusTargets)
+        {
+            const auto what = target->getName() + (throughServer ? " (X server)" : " (peer)");
+            ASSERT_TRUE (deck.showWindow()) << what;
+            ASSERT_TRUE (lumbrix::test::focusOn (*target)) << what;
 
-        const auto generation = panel.getUiGeneration();
-        EXPECT_TRUE (lumbrix::test::pressKey (*deck.window, juce::KeyPress (juce::KeyPress::escapeKey)));
-        pumpMessages (20);
+            const auto generation = panel.getUiGeneration();
 
-        EXPECT_FALSE (deck.window->isVisible()) << target->getName();
-        EXPECT_EQ (panel.getUiGeneration(), generation + 1);
+            if (throughServer)
+                ASSERT_TRUE (lumbrix::test::typeKey ("Escape")) << what;
+            else
+                EXPECT_TRUE (lumbrix::test::pressKey (*deck.window, juce::KeyPress (juce::KeyPress::escapeKey))) << what;
+
+            EXPECT_TRUE (pumpUntil ([this] { return ! deck.window->isVisible(); }, 3000)) << what;
+            pumpMessages (20);
+            EXPECT_EQ (panel.getUiGeneration(), generation + 1) << what;
+        }
     }
 
+    // Shown again, the next key does not close it a second time.
+    ASSERT_TRUE (deck.showWindow());
+    ASSERT_TRUE (lumbrix::test::focusOn (list()));
+    ASSERT_TRUE (lumbrix::test::typeKey ("Down"));
+    pumpMessages (100);
+    EXPECT_TRUE (deck.window->isVisible());
     EXPECT_EQ (deck.document.getInsertionOrder().size(), 4u) << "Escape changed the list";
 }
 
