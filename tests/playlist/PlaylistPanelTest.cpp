@@ -459,3 +459,25 @@ TEST_F (PlaylistPanel, FilesDroppedOnThePanelAreAppendedAndUnsupportedOnesAreRef
     panel.isInterestedInFiles = nullptr;
     EXPECT_FALSE (panel.isInterestedInFileDrag ({ "/tmp/a.flac" }));
 }
+
+TEST_F (PlaylistPanel, WindowStartsHiddenCentredOnTheDeckWithThePanelAtItsSize)
+{
+    deck.fill (3);
+    auto& window = deck.makeWindow (area->getBounds());
+
+    EXPECT_FALSE (window.isVisible());
+    EXPECT_NE (window.getPeer(), nullptr) << "on the desktop, hidden";
+    EXPECT_EQ (window.getName(), "LUMBRIX Playlist");
+    EXPECT_EQ (deck.panel().getBounds().getWidth(), 620);
+    EXPECT_EQ (deck.panel().getBounds().getHeight(), 420);
+    EXPECT_FALSE (window.isResizable());
+    EXPECT_FALSE (window.isUsingNativeTitleBar());
+    EXPECT_NE (window.getCloseButton(), nullptr);
+    EXPECT_EQ (window.getMinimiseButton(), nullptr);
+    EXPECT_EQ (window.getMaximiseButton(), nullptr);
+    EXPECT_TRUE ((bool) window.getProperties()["lumbrixCompletePendingCaptionFocus"]);
+
+    const auto deckCentre = deck.deckWindow->getBounds().getCentre();
+    EXPECT_LE (window.getBounds().getCentre().getDistanceFrom (deckCentre), 1) << "centred on the deck's window";
+    EXPECT_EQ (deck.panel().getFetchedRows().size(), 3u) << "the panel read the rows when it was made";
+}
