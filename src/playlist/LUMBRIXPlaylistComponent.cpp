@@ -15,9 +15,9 @@ namespace
 
     const juce::String emptyHint ("No tracks. Drop files/folders here or use ADD / OPEN");
 
-    juce::String sortName (lumbrix::playlist::SortSpec spec)
+    juce::String sortName (lumbrix::playlist::SortSpec sort)
     {
-        switch (spec.key)
+        switch (sort.key)
         {
             case 1:  return "Title";
             case 2:  return "Artist";
@@ -412,15 +412,15 @@ void LUMBRIXPlaylistComponent::paint (juce::Graphics& g)
     g.setFont (juce::Font (16.0f, juce::Font::bold));
     g.drawFittedText ("PLAYLIST", { 18, 30, w - 36, 24 }, juce::Justification::centred, 1, 0.94f);
 
-    const auto spec = fetchSortSpec();
+    const auto sort = fetchSortSpec();
     const auto pill = getSortPillArea();
     g.setColour (backgroundBottom);
     g.fillRoundedRectangle (pill.toFloat(), 3.0f);
 
-    auto pillText = "SORT: " + sortName (spec);
+    auto pillText = "SORT: " + sortName (sort);
 
-    if (spec.key != 0)
-        pillText << (spec.descending ? " DESC" : " ASC");
+    if (sort.key != 0)
+        pillText << (sort.descending ? " DESC" : " ASC");
 
     pillText << "  v";
     g.setColour (textColour);
@@ -429,8 +429,8 @@ void LUMBRIXPlaylistComponent::paint (juce::Graphics& g)
 
     auto header = [&] (juce::String text, int key, juce::Rectangle<int> area, juce::Justification j)
     {
-        if (key != 0 && spec.key == key)
-            text << (spec.descending ? " v" : " ^");
+        if (key != 0 && sort.key == key)
+            text << (sort.descending ? " v" : " ^");
 
         g.drawFittedText (text, area, j, 1, 0.88f);
     };
@@ -601,18 +601,18 @@ void LUMBRIXPlaylistComponent::showSortMenu()
     if (closed || uiGeneration == lastUiGeneration)
         return;
 
-    const auto spec = fetchSortSpec();
+    const auto sort = fetchSortSpec();
     juce::PopupMenu menu;
-    menu.addItem (1, "Original Order", true, spec.key == 0);
+    menu.addItem (1, "Original Order", true, sort.key == 0);
 
     const char* const names[] = { "Title Ascending", "Title Descending", "Artist Ascending",
                                   "Artist Descending", "Album Ascending", "Album Descending" };
 
     for (int i = 0; i < 6; ++i)
-        menu.addItem (2 + i, names[i], true, spec.key == i / 2 + 1 && spec.descending == (i % 2 == 1));
+        menu.addItem (2 + i, names[i], true, sort.key == i / 2 + 1 && sort.descending == (i % 2 == 1));
 
     menu.addSeparator();
-    menu.addItem (8, "Reapply Sort / Refresh Metadata", spec.key != 0, false);
+    menu.addItem (8, "Reapply Sort / Refresh Metadata", sort.key != 0, false);
 
     bumpUiGeneration();
     const juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
@@ -620,7 +620,7 @@ void LUMBRIXPlaylistComponent::showSortMenu()
     const auto stampAtOpen = fetchStamp();
 
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (getSortPillArea())),
-                        [self, generation, stampAtOpen, spec] (int result)
+                        [self, generation, stampAtOpen, sort] (int result)
     {
         if (self == nullptr || ! self->isShowing() || self->closed || self->uiGeneration != generation
             || result < 1 || result > 8 || self->fetchStamp() != stampAtOpen)
@@ -631,7 +631,7 @@ void LUMBRIXPlaylistComponent::showSortMenu()
         if (result == 1)
             chosen = {};
         else if (result == 8)
-            chosen = spec;
+            chosen = sort;
         else
             chosen = { (result - 2) / 2 + 1, (result - 2) % 2 == 1 };
 

@@ -142,7 +142,7 @@ namespace
                 [this] (RowToken token) { return document.selectByToken (token); },
                 [this] { return document.getSelectedEntryId(); },
                 [this] { return document.getSortSpec(); },
-                [this] (SortSpec spec) { edit ([&] (auto& t) { return document.stageSortOrApply (spec, t, {}); }); },
+                [this] (SortSpec sort) { edit ([&] (auto& t) { return document.stageSortOrApply (sort, t, {}); }); },
                 [this] { return (juce::uint64) document.getInsertionOrder().size(); });
         }
     };

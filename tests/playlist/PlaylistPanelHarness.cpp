@@ -42,9 +42,9 @@ namespace lumbrix::test
         notify();
     }
 
-    void FakeDeck::sortBy (playlist::SortSpec spec)
+    void FakeDeck::sortBy (playlist::SortSpec sort)
     {
-        applyEdit (document, [&] (const Document::EditTicket& t) { return document.stageSortOrApply (spec, t, {}); });
+        applyEdit (document, [&] (const Document::EditTicket& t) { return document.stageSortOrApply (sort, t, {}); });
         notify();
     }
 
@@ -126,10 +126,10 @@ namespace lumbrix::test
             [this] (playlist::RowToken token) { return ! refuseSelection && document.selectByToken (token); },
             [this] { return document.getSelectedEntryId(); },
             [this] { return document.getSortSpec(); },
-            [this, edit] (playlist::SortSpec spec)
+            [this, edit] (playlist::SortSpec sort)
             {
                 ++sortCalls;
-                edit ([&] (auto& t) { return document.stageSortOrApply (spec, t, {}); });
+                edit ([&] (auto& t) { return document.stageSortOrApply (sort, t, {}); });
             },
             [this] { return (juce::uint64) document.getInsertionOrder().size(); });
 

@@ -27,7 +27,7 @@ namespace lumbrix::test
         /** Appends one entry through the document (moves the Stamp), as another part of the deck would. */
         void appendOne (const juce::String& name);
 
-        void sortBy (playlist::SortSpec spec);
+        void sortBy (playlist::SortSpec sort);
 
         /** Shows a stand-in for the deck's own window over the area, then builds the playlist window with
             the panel, centred on it and not shown. The deck's window keeps the process focused while the
