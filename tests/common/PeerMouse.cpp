@@ -58,6 +58,14 @@ namespace lumbrix::test
         release (c, local);
     }
 
+    void PeerMouse::doubleClick (juce::Component& c, juce::Point<float> local, juce::ModifierKeys::Flags button)
+    {
+        click (c, local, button);
+        held = juce::ModifierKeys (button);
+        send (c, local, held);
+        release (c, local);
+    }
+
     void PeerMouse::drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to,
                           juce::ModifierKeys::Flags button)
     {

@@ -24,6 +24,9 @@ namespace lumbrix::test
         /** Press and release at one point. */
         void click (juce::Component& c, juce::Point<float> local, juce::ModifierKeys::Flags button);
 
+        /** Two clicks at one point, close enough in time to make a double click. */
+        void doubleClick (juce::Component& c, juce::Point<float> local, juce::ModifierKeys::Flags button);
+
         /** Press at one point, drag to another and release there. */
         void drag (juce::Component& c, juce::Point<float> from, juce::Point<float> to,
                    juce::ModifierKeys::Flags button);
