@@ -30,6 +30,7 @@ namespace
 }
 
 AnalogSpectrumRTA::AnalogSpectrumRTA()
+    : SpectrumViewFrame (titleText, true)
 {
     levels.fill (floorDb);
     peaks.fill (floorDb);
@@ -77,115 +78,6 @@ void AnalogSpectrumRTA::reset()
     peaks.fill (floorDb);
     holds.fill (0.0f);
     repaint();
-}
-
-void AnalogSpectrumRTA::setLoopbackGlow (bool active, float glow)
-{
-    glow = juce::jlimit (0.0f, 1.0f, glow);
-
-    if (active == loopActive && std::abs (glow - loopGlow) < 0.01f)
-        return;
-
-    loopActive = active;
-    loopGlow = glow;
-    repaint();
-}
-
-void AnalogSpectrumRTA::setTitleClickable (bool clickable)
-{
-    if (clickable == titleClickable)
-        return;
-
-    titleClickable = clickable;
-
-    if (! clickable)
-    {
-        titlePressed = false;
-        titleHovered = false;
-        setMouseCursor (juce::MouseCursor::NormalCursor);
-    }
-
-    repaint();
-}
-
-void AnalogSpectrumRTA::setPrimary (bool shouldBePrimary)
-{
-    if (std::exchange (primary, shouldBePrimary) != shouldBePrimary)
-        repaint();
-}
-
-void AnalogSpectrumRTA::setCompact (bool shouldBeCompact)
-{
-    if (std::exchange (compact, shouldBeCompact) != shouldBeCompact)
-        repaint();
-}
-
-juce::Rectangle<int> AnalogSpectrumRTA::getTitleBounds() const
-{
-    return SpectrumFace::getTitleBounds (getWidth(), getHeight(), titleText);
-}
-
-void AnalogSpectrumRTA::setTitleHovered (bool hovered)
-{
-    if (std::exchange (titleHovered, hovered) != hovered)
-        repaint (getTitleBounds().expanded (2));
-}
-
-//==============================================================================
-void AnalogSpectrumRTA::mouseMove (const juce::MouseEvent& e)
-{
-    const auto over = titleClickable && getTitleBounds().contains (e.getPosition());
-    setMouseCursor (over ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
-    setTitleHovered (over);
-}
-
-void AnalogSpectrumRTA::mouseExit (const juce::MouseEvent&)
-{
-    setMouseCursor (juce::MouseCursor::NormalCursor);
-    setTitleHovered (false);
-
-    if (titlePressed)
-    {
-        titlePressed = false;
-        repaint();
-    }
-}
-
-void AnalogSpectrumRTA::mouseDown (const juce::MouseEvent& e)
-{
-    if (e.mods.isRightButtonDown() || ! titleClickable)
-        return;
-
-    const auto title = getTitleBounds();
-    const auto pressed = title.contains (e.getPosition());
-
-    if (std::exchange (titlePressed, pressed) != pressed)
-        repaint (title.expanded (2));
-}
-
-void AnalogSpectrumRTA::mouseUp (const juce::MouseEvent& e)
-{
-    const auto title = getTitleBounds();
-    const auto counts = titleClickable && ! e.mods.isRightButtonDown() && e.getNumberOfClicks() == 1
-                        && title.contains (e.getPosition());
-
-    if (titlePressed)
-    {
-        titlePressed = false;
-        repaint (title.expanded (2));
-    }
-
-    if (counts && onTitleClicked)
-        onTitleClicked();
-}
-
-void AnalogSpectrumRTA::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    if (e.mods.isRightButtonDown())
-        return;
-
-    if (onDoubleClick)
-        onDoubleClick (e);
 }
 
 //==============================================================================
@@ -264,11 +156,11 @@ void AnalogSpectrumRTA::paint (juce::Graphics& g)
     const auto width = getWidth();
     const auto height = getHeight();
     const auto layout = SpectrumFace::getLayout (width, height);
-    const CellGeometry geo (layout.graph, compact);
+    const CellGeometry geo (layout.graph, isCompact());
     const auto hasGraph = layout.graph.getWidth() >= 1.0f && layout.graph.getHeight() >= 1.0f;
 
     // The still face: panel, grid, every lens unlit and the frequency scale.
-    background.prepare (g, width, height, compact ? 1 : 0, [&] (juce::Graphics& lg)
+    background.prepare (g, width, height, isCompact() ? 1 : 0, [&] (juce::Graphics& lg)
     {
         SpectrumFace::drawPanel (lg, width, height, layout);
 
@@ -304,20 +196,14 @@ void AnalogSpectrumRTA::paint (juce::Graphics& g)
 
     background.draw (g);
 
-    SpectrumFace::TitleLook look;
-    look.clickable = titleClickable;
-    look.hovered = titleHovered;
-    look.pressed = titlePressed;
-    look.primary = primary;
-    look.loopActive = loopActive;
-    look.loopGlow = loopGlow;
+    const auto look = getTitleLook();
     SpectrumFace::drawTitleAndLamps (g, width, height, layout, titleText, look);
 
     if (! hasGraph)
         return;
 
     // Every lens lit; each column shows the part of it up to its level.
-    litCells.prepare (g, width, height, compact ? 1 : 0, [&] (juce::Graphics& lg)
+    litCells.prepare (g, width, height, isCompact() ? 1 : 0, [&] (juce::Graphics& lg)
     {
         for (int band = 0; band < numBands; ++band)
             for (int cell = 0; cell < numCells; ++cell)

@@ -2,6 +2,7 @@
 
 #include "meters/RtaBands.h"
 #include "meters/SpectrumLayerCache.h"
+#include "meters/SpectrumViewFrame.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +14,7 @@
     markers, instant rise and a 0.3 s release. A click on the title and a double-click anywhere go
     to the deck; the right mouse button does neither.
 */
-class AnalogSpectrumRTA  : public juce::Component
+class AnalogSpectrumRTA  : public SpectrumViewFrame
 {
 public:
     static constexpr int numBands = RtaBands::numBands;
@@ -24,61 +25,22 @@ public:
 
     AnalogSpectrumRTA();
 
-    /** A completed left or middle click on the title, while the title is clickable. */
-    std::function<void()> onTitleClicked;
-
-    /** Any double-click but a right-button one. */
-    std::function<void (const juce::MouseEvent&)> onDoubleClick;
-
     /** One new picture, seconds after the previous one. */
     void pushBands (const RtaBands& bands, double seconds);
 
     /** Levels and peaks to the floor, holds to 0. */
     void reset();
 
-    /** Shows the Loopback state; repaints only when it changed visibly. */
-    void setLoopbackGlow (bool active, float glow);
-
-    /** Whether the title reacts to the mouse. */
-    void setTitleClickable (bool clickable);
-    bool isTitleClickable() const noexcept                { return titleClickable; }
-
-    /** The deck's layout flags: the wide slot's analyser in PRO VIEW, and sitting in a 326 x 200 slot. */
-    void setPrimary (bool shouldBePrimary);
-    void setCompact (bool shouldBeCompact);
-    bool isPrimary() const noexcept                       { return primary; }
-    bool isCompact() const noexcept                       { return compact; }
-
     float getLevel (int band) const noexcept              { return levels[(size_t) band]; }
     float getPeak (int band) const noexcept               { return peaks[(size_t) band]; }
     float getHold (int band) const noexcept               { return holds[(size_t) band]; }
-    bool isLoopActive() const noexcept                    { return loopActive; }
-    float getLoopGlow() const noexcept                    { return loopGlow; }
-    bool isTitlePressed() const noexcept                  { return titlePressed; }
-
-    /** The title's hit rectangle at the current size. */
-    juce::Rectangle<int> getTitleBounds() const;
 
     static const juce::String titleText;
 
-    void mouseMove (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
 private:
-    void setTitleHovered (bool);
-
     std::array<float, numBands> levels {}, peaks {}, holds {};
-    bool loopActive = false;
-    float loopGlow = 0.0f;
-    bool titlePressed = false;
-    bool titleClickable = false;
-    bool titleHovered = false;
-    bool primary = false;
-    bool compact = true;
 
     SpectrumLayerCache background, litCells;
 

@@ -19,6 +19,7 @@ namespace
 }
 
 DigitalSpectrumFFT::DigitalSpectrumFFT()
+    : SpectrumViewFrame (titleText, false)
 {
     reset();
     setOpaque (false);
@@ -77,112 +78,6 @@ void DigitalSpectrumFFT::reset()
     repaint();
 }
 
-void DigitalSpectrumFFT::setLoopbackGlow (bool active, float glow)
-{
-    glow = juce::jlimit (0.0f, 1.0f, glow);
-
-    if (active == loopActive && std::abs (glow - loopGlow) < 0.01f)
-        return;
-
-    loopActive = active;
-    loopGlow = glow;
-    repaint();
-}
-
-void DigitalSpectrumFFT::setTitleClickable (bool clickable)
-{
-    if (clickable == titleClickable)
-        return;
-
-    titleClickable = clickable;
-
-    if (! clickable)
-    {
-        titlePressed = false;
-        titleHovered = false;
-        setMouseCursor (juce::MouseCursor::NormalCursor);
-    }
-
-    repaint();
-}
-
-void DigitalSpectrumFFT::setPrimary (bool shouldBePrimary)
-{
-    if (std::exchange (primary, shouldBePrimary) != shouldBePrimary)
-        repaint();
-}
-
-void DigitalSpectrumFFT::setCompact (bool shouldBeCompact)
-{
-    if (std::exchange (compact, shouldBeCompact) != shouldBeCompact)
-        repaint();
-}
-
-juce::Rectangle<int> DigitalSpectrumFFT::getTitleBounds() const
-{
-    return SpectrumFace::getTitleBounds (getWidth(), getHeight(), titleText);
-}
-
-void DigitalSpectrumFFT::setTitleHovered (bool hovered)
-{
-    if (std::exchange (titleHovered, hovered) != hovered)
-        repaint (getTitleBounds().expanded (2));
-}
-
-//==============================================================================
-// Unlike the RTA, this view takes every mouse button alike.
-void DigitalSpectrumFFT::mouseMove (const juce::MouseEvent& e)
-{
-    const auto over = titleClickable && getTitleBounds().contains (e.getPosition());
-    setMouseCursor (over ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
-    setTitleHovered (over);
-}
-
-void DigitalSpectrumFFT::mouseExit (const juce::MouseEvent&)
-{
-    setMouseCursor (juce::MouseCursor::NormalCursor);
-    setTitleHovered (false);
-
-    if (titlePressed)
-    {
-        titlePressed = false;
-        repaint();
-    }
-}
-
-void DigitalSpectrumFFT::mouseDown (const juce::MouseEvent& e)
-{
-    if (! titleClickable)
-        return;
-
-    const auto title = getTitleBounds();
-    const auto pressed = title.contains (e.getPosition());
-
-    if (std::exchange (titlePressed, pressed) != pressed)
-        repaint (title.expanded (2));
-}
-
-void DigitalSpectrumFFT::mouseUp (const juce::MouseEvent& e)
-{
-    const auto title = getTitleBounds();
-    const auto counts = titleClickable && e.getNumberOfClicks() == 1 && title.contains (e.getPosition());
-
-    if (titlePressed)
-    {
-        titlePressed = false;
-        repaint (title.expanded (2));
-    }
-
-    if (counts && onTitleClicked)
-        onTitleClicked();
-}
-
-void DigitalSpectrumFFT::mouseDoubleClick (const juce::MouseEvent& e)
-{
-    if (onDoubleClick)
-        onDoubleClick (e);
-}
-
 //==============================================================================
 void DigitalSpectrumFFT::paint (juce::Graphics& g)
 {
@@ -195,7 +90,7 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
     const auto w = graph.getWidth();
 
     // The still face: panel, log-frequency and level grids, labels.
-    background.prepare (g, width, height, compact ? 1 : 0, [&] (juce::Graphics& lg)
+    background.prepare (g, width, height, isCompact() ? 1 : 0, [&] (juce::Graphics& lg)
     {
         SpectrumFace::drawPanel (lg, width, height, layout);
 
@@ -203,7 +98,7 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
             return;
 
         // The labelled lines, and in the wide slot the steps between them.
-        if (! compact)
+        if (! isCompact())
         {
             lg.setColour (SpectrumFace::gridColour.withMultipliedAlpha (0.5f));
 
@@ -240,13 +135,7 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
 
     background.draw (g);
 
-    SpectrumFace::TitleLook look;
-    look.clickable = titleClickable;
-    look.hovered = titleHovered;
-    look.pressed = titlePressed;
-    look.primary = primary;
-    look.loopActive = loopActive;
-    look.loopGlow = loopGlow;
+    const auto look = getTitleLook();
     SpectrumFace::drawTitleAndLamps (g, width, height, layout, titleText, look);
 
     if (! hasGraph)
