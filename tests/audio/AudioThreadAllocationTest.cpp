@@ -1,66 +1,18 @@
 // Our audio stages must never allocate: a malloc that stalls in the device callback is a dropout.
-// This binary's malloc family is replaced by one that forwards to glibc and counts the calls made
-// while the current thread is marked as rendering. Sanitizer builds bring their own allocator.
+// The allocation counter counts what the rendering thread asks of the heap.
 
 #include "AudioTestHelpers.h"
 #include "audio/LUMBRIXSourceRouter.h"
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
 
+#include "common/allocation/AllocationCounter.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstddef>
 #include <limits>
 #include <memory>
-
-#if ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__) && defined (__GLIBC__)
- #define LUMBRIX_COUNT_ALLOCATIONS 1
-
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-    void __libc_free (void*);
-}
-
-namespace
-{
-    thread_local bool rendering = false;
-    std::atomic<long> allocationsWhileRendering { 0 };
-
-    inline void count() noexcept
-    {
-        if (rendering)
-            allocationsWhileRendering.fetch_add (1, std::memory_order_relaxed);
-    }
-}
-
-extern "C"
-{
-    void* malloc (size_t n)                 { count(); return __libc_malloc (n); }
-    void* calloc (size_t a, size_t n)       { count(); return __libc_calloc (a, n); }
-    void* realloc (void* p, size_t n)       { count(); return __libc_realloc (p, n); }
-    void* memalign (size_t a, size_t n)     { count(); return __libc_memalign (a, n); }
-    void* aligned_alloc (size_t a, size_t n) { count(); return __libc_memalign (a, n); }
-
-    int posix_memalign (void** result, size_t a, size_t n)
-    {
-        count();
-        *result = __libc_memalign (a, n);
-        return *result != nullptr ? 0 : 12;   // ENOMEM
-    }
-
-    void free (void* p)
-    {
-        if (p != nullptr)
-            count();
-        __libc_free (p);
-    }
-}
-#endif
 
 namespace
 {
@@ -95,9 +47,11 @@ namespace
 
 TEST (AudioThread, OurStagesNeverAllocate)
 {
-#if ! LUMBRIX_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "the sanitizer's allocator cannot be counted";
-#else
+    namespace allocations = lumbrix::test::allocations;
+
+    if (! allocations::canCount())
+        GTEST_SKIP() << "the sanitizer's allocator cannot be counted";
+
     ToneSource file;
     RawSampleClipSource clip;
     clip.setSourceFormat (16, false);
@@ -122,26 +76,25 @@ TEST (AudioThread, OurStagesNeverAllocate)
 
         for (int block = 0; block < 1000; ++block)
         {
-            rendering = true;
+            allocations::setCountingOnThisThread (true);
             metering->getNextAudioBlock (juce::AudioSourceChannelInfo (&stereo, 0, 512));
             if (block % 5 == 0)
                 metering->getNextAudioBlock (juce::AudioSourceChannelInfo (&mono, 0, 700));
-            rendering = false;
+            allocations::setCountingOnThisThread (false);
 
             if (block % 40 == 0)
                 metering->readAnalysisFifo (fifoLeft.data(), fifoRight.data(), 8192);
         }
     }
 
-    EXPECT_EQ (allocationsWhileRendering.load(), 0);
+    EXPECT_EQ (allocations::getCount(), 0);
     EXPECT_TRUE (clip.isClipped (1));
     EXPECT_GT (metering->getShortTermLoudness(), -40.0f);
 
     // The counter itself works.
-    rendering = true;
+    allocations::setCountingOnThisThread (true);
     void* volatile probe = malloc (64);
     free (probe);
-    rendering = false;
-    EXPECT_EQ (allocationsWhileRendering.load(), 2);
-#endif
+    allocations::setCountingOnThisThread (false);
+    EXPECT_EQ (allocations::getCount(), 2);
 }
