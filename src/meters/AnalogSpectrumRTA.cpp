@@ -49,23 +49,9 @@ void AnalogSpectrumRTA::pushBands (const RtaBands& bands, double seconds)
     {
         const auto x = juce::jlimit (floorDb, 0.0f, bands[i]);
         auto& level = levels[(size_t) i];
-        auto& peak = peaks[(size_t) i];
-        auto& hold = holds[(size_t) i];
 
         level = x >= level ? x : x + (level - x) * release;
-
-        if (x >= peak)
-        {
-            peak = x;
-            hold = holdSeconds;
-        }
-        else
-        {
-            hold -= dt;
-
-            if (hold <= 0.0f)
-                peak = juce::jmax (peak - fall, level);
-        }
+        holdPeak (x, level, peaks[(size_t) i], holds[(size_t) i], dt, holdSeconds, fall);
     }
 
     // Only the display window changes with a new picture.

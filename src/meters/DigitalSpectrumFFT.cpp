@@ -44,23 +44,9 @@ void DigitalSpectrumFFT::pushBins (const FftCurve& curve, double seconds)
     {
         const auto x = juce::jlimit (floorDb, 0.0f, curve[i]);
         auto& level = levels[(size_t) i];
-        auto& peak = peaks[(size_t) i];
-        auto& hold = holds[(size_t) i];
 
         level = x + (level - x) * (x >= level ? rise : fall);
-
-        if (x >= peak)
-        {
-            peak = x;
-            hold = holdSeconds;
-        }
-        else
-        {
-            hold -= dt;
-
-            if (hold <= 0.0f)
-                peak = juce::jmax (peak - peakFall, level);
-        }
+        holdPeak (x, level, peaks[(size_t) i], holds[(size_t) i], dt, holdSeconds, peakFall);
     }
 
     if (curve.maxFrequency > FftCurve::minFrequency)

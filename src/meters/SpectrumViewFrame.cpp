@@ -54,6 +54,22 @@ juce::Rectangle<int> SpectrumViewFrame::getTitleBounds() const
     return SpectrumFace::getTitleBounds (getWidth(), getHeight(), title);
 }
 
+void SpectrumViewFrame::holdPeak (float x, float level, float& peak, float& hold, float dt, float holdSeconds,
+                                  float fall) noexcept
+{
+    if (x >= peak)
+    {
+        peak = x;
+        hold = holdSeconds;
+        return;
+    }
+
+    hold -= dt;
+
+    if (hold <= 0.0f)
+        peak = juce::jmax (peak - fall, level);
+}
+
 SpectrumFace::TitleLook SpectrumViewFrame::getTitleLook() const noexcept
 {
     SpectrumFace::TitleLook look;

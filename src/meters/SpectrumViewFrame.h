@@ -49,6 +49,11 @@ protected:
     /** ignoresRightButton: a right press, click or double-click does nothing at all. */
     SpectrumViewFrame (const juce::String& title, bool ignoresRightButton);
 
+    /** Peak hold of one band or point: a new high is held for holdSeconds, then falls by fall per
+        step, never below the level. */
+    static void holdPeak (float x, float level, float& peak, float& hold, float dt, float holdSeconds,
+                          float fall) noexcept;
+
     SpectrumFace::TitleLook getTitleLook() const noexcept;
     const juce::String& getTitle() const noexcept         { return title; }
 
