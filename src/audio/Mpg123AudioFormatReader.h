@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <sys/types.h>
+
+struct mpg123_handle_struct;
+
+namespace lumbrix
+{
+    /** Decodes an MPEG audio stream with libmpg123 into 32-bit float samples.
+
+        Gapless: the encoder delay and padding given by a LAME/Xing header are removed, so
+        lengthInSamples is the length that was encoded. The whole stream is scanned once on
+        opening, which gives the exact length and a frame index for sample-accurate seeking.
+        All buffers are made on opening; reads do not allocate. A reader that meets damaged
+        data mid-stream gives silence from there on instead of failing loudly. */
+    class Mpg123AudioFormatReader : public juce::AudioFormatReader
+    {
+    public:
+        /** Takes ownership of the stream, which must be able to seek. Check isOpen() after. */
+        explicit Mpg123AudioFormatReader (juce::InputStream* sourceStream);
+        ~Mpg123AudioFormatReader() override;
+
+        /** True when the stream held MPEG audio with a known rate, channel count and length. */
+        bool isOpen() const noexcept;
+
+        /** Gives up the stream without deleting it (for a caller that keeps it on failure). */
+        void releaseInputStream() noexcept;
+
+        bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                          juce::int64 startSampleInFile, int numSamples) override;
+
+    private:
+        bool open();
+        bool seekDecoderTo (juce::int64 sample);
+        static ssize_t readCallback (void* handle, void* buffer, size_t bytes);
+        static off_t seekCallback (void* handle, off_t offset, int whence);
+
+        mpg123_handle_struct* decoder = nullptr;
+        juce::int64 streamStart = 0;
+        juce::int64 nextSample = 0;
+        bool decoderFinished = false;
+        bool opened = false;
+        long decodedRate = 0;
+        int decodedChannels = 0;
+        int bufferFrames = 0;
+        juce::HeapBlock<float> decodeBuffer;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mpg123AudioFormatReader)
+    };
+}

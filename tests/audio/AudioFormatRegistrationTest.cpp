@@ -1,0 +1,150 @@
+#include "AudioTestFiles.h"
+
+#include "audio/AudioFormatRegistration.h"
+#include "audio/Mpg123AudioFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace lumbrix::test
+{
+    namespace
+    {
+        std::unique_ptr<juce::AudioFormatReader> openWithRegisteredFormats (const juce::File& file)
+        {
+            juce::AudioFormatManager manager;
+            registerAudioFormats (manager);
+            return std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
+        }
+
+        // Reads from scattered positions in scattered order and compares with a straight read.
+        void expectSeeksMatchStraightRead (juce::AudioFormatReader& reader, const juce::AudioBuffer<float>& straight)
+        {
+            const int length = straight.getNumSamples(), span = 1500;
+            juce::Random random (4242);
+            std::vector<int> starts { 0, length - 1, juce::jmax (0, length - span / 2) };
+
+            while (starts.size() < 10)
+                starts.push_back (random.nextInt (length));
+
+            juce::AudioBuffer<float> chunk ((int) reader.numChannels, span);
+
+            for (auto start : starts)
+            {
+                const int n = juce::jmin (span, length - start);
+                chunk.clear();
+                reader.read (&chunk, 0, n, start, true, true);
+
+                for (int ch = 0; ch < (int) reader.numChannels; ++ch)
+                {
+                    int mismatches = 0;
+
+                    for (int i = 0; i < n; ++i)
+                        mismatches += chunk.getSample (ch, i) != straight.getSample (ch, start + i) ? 1 : 0;
+
+                    EXPECT_EQ (mismatches, 0) << "seek to " << start << ", channel " << ch;
+                }
+            }
+        }
+    }
+
+    TEST (AudioFormatRegistration, RegistersTheFiveFormatsWithMp3ThroughMpg123)
+    {
+        juce::AudioFormatManager manager;
+        registerAudioFormats (manager);
+
+        EXPECT_EQ (manager.getNumKnownFormats(), 5);
+        EXPECT_EQ (manager.getWildcardForAllFormats().contains ("*.mp3"), true);
+
+        for (auto* extension : { ".wav", ".aiff", ".aif", ".flac", ".ogg", ".mp3" })
+            EXPECT_NE (manager.findFormatForFileExtension (extension), nullptr) << extension;
+
+        EXPECT_NE (dynamic_cast<Mpg123AudioFormat*> (manager.findFormatForFileExtension (".mp3")), nullptr);
+
+        for (int i = 0; i < manager.getNumKnownFormats(); ++i)
+            EXPECT_EQ (dynamic_cast<juce::MP3AudioFormat*> (manager.getKnownFormat (i)), nullptr);
+    }
+
+    struct LosslessCase
+    {
+        const char* extension;
+        int bits;
+        int channels;
+        double rate;
+    };
+
+    class LosslessDecoding : public ::testing::TestWithParam<LosslessCase> {};
+
+    TEST_P (LosslessDecoding, GivesTheWrittenSamplesLengthRateAndWidth)
+    {
+        const auto& c = GetParam();
+        ScratchFolder scratch;
+        const auto file = scratch.file (juce::String ("signal") + c.extension);
+        const int length = 30011;
+        const auto written = makeIntegerSignal (c.channels, length, c.bits, 7u + (juce::uint32) c.bits);
+
+        juce::AudioFormatManager manager;
+        registerAudioFormats (manager);
+        auto* format = manager.findFormatForFileExtension (c.extension);
+        ASSERT_NE (format, nullptr);
+        ASSERT_TRUE (writeIntegerFile (*format, file, c.rate, c.bits, written));
+
+        auto reader = openWithRegisteredFormats (file);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, length);
+        EXPECT_EQ (reader->sampleRate, c.rate);
+        EXPECT_EQ ((int) reader->numChannels, c.channels);
+        EXPECT_EQ ((int) reader->bitsPerSample, c.bits);
+        EXPECT_FALSE (reader->usesFloatingPointData);
+
+        std::vector<std::vector<int>> decoded ((size_t) c.channels, std::vector<int> ((size_t) length, 12345));
+        std::vector<int*> pointers;
+
+        for (auto& channel : decoded)
+            pointers.push_back (channel.data());
+
+        ASSERT_TRUE (reader->read (pointers.data(), c.channels, 0, length, false));
+
+        for (int ch = 0; ch < c.channels; ++ch)
+            EXPECT_TRUE (decoded[(size_t) ch] == written[(size_t) ch]) << "channel " << ch;
+
+        expectSeeksMatchStraightRead (*reader, readAll (*reader));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Formats, LosslessDecoding, ::testing::Values (
+        LosslessCase { ".wav",  16, 1, 44100.0 }, LosslessCase { ".wav",  24, 2, 48000.0 },
+        LosslessCase { ".aiff", 16, 2, 44100.0 }, LosslessCase { ".aif",  24, 1, 48000.0 },
+        LosslessCase { ".flac", 16, 2, 44100.0 }, LosslessCase { ".flac", 24, 1, 96000.0 }));
+
+    struct VorbisCase
+    {
+        int channels;
+        double rate;
+    };
+
+    class VorbisDecoding : public ::testing::TestWithParam<VorbisCase> {};
+
+    TEST_P (VorbisDecoding, GivesTheEncodedLengthAlignedAndCloseToTheSource)
+    {
+        const auto& c = GetParam();
+        ScratchFolder scratch;
+        const auto file = scratch.file ("signal.ogg");
+        const auto source = makeTestSignal (c.channels, c.rate, 41017);
+
+        juce::OggVorbisAudioFormat writerFormat;
+        ASSERT_TRUE (writeFloatFile (writerFormat, file, c.rate, 16, source, writerFormat.getQualityOptions().size() - 2));
+
+        auto reader = openWithRegisteredFormats (file);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, source.getNumSamples());
+        EXPECT_EQ (reader->sampleRate, c.rate);
+        EXPECT_EQ ((int) reader->numChannels, c.channels);
+
+        const auto decoded = readAll (*reader);
+        EXPECT_EQ (bestLag (source, decoded, 1200), 0);
+        EXPECT_GT (snrDb (source, decoded), 30.0);
+
+        expectSeeksMatchStraightRead (*reader, decoded);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Formats, VorbisDecoding, ::testing::Values (VorbisCase { 1, 44100.0 }, VorbisCase { 2, 48000.0 }));
+}
