@@ -238,10 +238,13 @@ namespace lumbrix
             return false;
 
         // Tags belong to the tag reader; a stream must keep one format from start to end.
-        const long flags = MPG123_GAPLESS | MPG123_QUIET | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN;
+        // The delay and padding are trimmed here rather than by libmpg123, whose gapless mode
+        // gives up on a truncated file and would then shift all of its audio by the delay.
+        const long flags = MPG123_QUIET | MPG123_SKIP_ID3V2 | MPG123_NO_FRANKENSTEIN;
+        const long unwanted = MPG123_GAPLESS | MPG123_IGNORE_INFOFRAME | MPG123_FUZZY;
 
         if (mpg123_param (decoder, MPG123_ADD_FLAGS, flags, 0.0) != MPG123_OK
-             || mpg123_param (decoder, MPG123_REMOVE_FLAGS, MPG123_IGNORE_INFOFRAME | MPG123_FUZZY, 0.0) != MPG123_OK
+             || mpg123_param (decoder, MPG123_REMOVE_FLAGS, unwanted, 0.0) != MPG123_OK
              || mpg123_param (decoder, MPG123_RESYNC_LIMIT, maxJunkBytes, 0.0) != MPG123_OK
              || mpg123_param (decoder, MPG123_PREFRAMES, reservoirFrames, 0.0) != MPG123_OK
              || mpg123_format_none (decoder) != MPG123_OK)
@@ -268,13 +271,38 @@ namespace lumbrix
              || mpg123_format (decoder, decodedRate, decodedChannels, MPG123_ENC_FLOAT_32) != MPG123_OK)
             return false;
 
-        // Counting every frame gives the exact length and fills the seek index.
+        // The LAME/Xing header, read with the first frame: encoder delay, padding and frame count.
+        long encoderDelay = -1, encoderPadding = -1, decoderDelay = -1, announced = 0;
+        double unused = 0.0;
+        mpg123_getstate (decoder, MPG123_ENC_DELAY, &encoderDelay, &unused);
+        mpg123_getstate (decoder, MPG123_ENC_PADDING, &encoderPadding, &unused);
+        mpg123_getstate (decoder, MPG123_DEC_DELAY, &decoderDelay, &unused);
+        mpg123_getstate (decoder, MPG123_ACCURATE, &announced, &unused);
+        const juce::int64 announcedFrames = announced != 0 ? (juce::int64) mpg123_framelength (decoder) : -1;
+
+        mpg123_frameinfo2 info {};
+
+        if (mpg123_info (decoder, &info) != MPG123_OK)
+            return false;
+
+        const juce::int64 samplesPerFrame = info.layer == 1 ? 384 : (info.layer == 2 || info.version == MPG123_1_0 ? 1152 : 576);
+
+        // Counting every frame gives the exact decoded length and fills the seek index.
         if (mpg123_scan (decoder) != MPG123_OK)
             return false;
 
-        const auto length = mpg123_length (decoder);
+        const juce::int64 decodedLength = (juce::int64) mpg123_length (decoder);
+        juce::int64 length = decodedLength;
 
-        if (length <= 0 || mpg123_seek (decoder, 0, SEEK_SET) != 0)
+        if (encoderDelay >= 0 && encoderPadding >= 0 && decoderDelay >= 0)
+        {
+            leadingSamples = encoderDelay + decoderDelay;
+            const juce::int64 frames = announcedFrames > 0 ? announcedFrames : decodedLength / samplesPerFrame;
+            // A truncated file keeps what it has: the padding was in the part that is missing.
+            length = juce::jmin (frames * samplesPerFrame - encoderDelay - encoderPadding, decodedLength - leadingSamples);
+        }
+
+        if (length <= 0 || mpg123_seek (decoder, (off_t) leadingSamples, SEEK_SET) != (off_t) leadingSamples)
             return false;
 
         bufferFrames = 4608;
@@ -284,16 +312,17 @@ namespace lumbrix
         numChannels = (unsigned int) decodedChannels;
         bitsPerSample = 32;
         usesFloatingPointData = true;
-        lengthInSamples = (juce::int64) length;
+        lengthInSamples = length;
         nextSample = 0;
         return true;
     }
 
     bool Mpg123AudioFormatReader::seekDecoderTo (juce::int64 sample)
     {
-        const auto reached = mpg123_seek (decoder, (off_t) sample, SEEK_SET);
+        const auto target = (off_t) (sample + leadingSamples);
+        const auto reached = mpg123_seek (decoder, target, SEEK_SET);
         nextSample = sample;
-        decoderFinished = reached != (off_t) sample;
+        decoderFinished = reached != target;
         return ! decoderFinished;
     }
 

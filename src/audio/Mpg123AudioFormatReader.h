@@ -11,10 +11,11 @@ namespace lumbrix
     /** Decodes an MPEG audio stream with libmpg123 into 32-bit float samples.
 
         Gapless: the encoder delay and padding given by a LAME/Xing header are removed, so
-        lengthInSamples is the length that was encoded. The whole stream is scanned once on
+        lengthInSamples is the length that was encoded (a truncated file keeps its start
+        aligned and ends with its last whole frame). The whole stream is scanned once on
         opening, which gives the exact length and a frame index for sample-accurate seeking.
-        All buffers are made on opening; reads do not allocate. A reader that meets damaged
-        data mid-stream gives silence from there on instead of failing loudly. */
+        All buffers are made on opening; reads do not allocate. Data that cannot be decoded
+        reads as silence up to the length. */
     class Mpg123AudioFormatReader : public juce::AudioFormatReader
     {
     public:
@@ -39,6 +40,7 @@ namespace lumbrix
 
         mpg123_handle_struct* decoder = nullptr;
         juce::int64 streamStart = 0;
+        juce::int64 leadingSamples = 0;   // decoded samples before the first one encoded
         juce::int64 nextSample = 0;
         bool decoderFinished = false;
         bool opened = false;

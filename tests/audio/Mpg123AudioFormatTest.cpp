@@ -96,7 +96,7 @@ namespace lumbrix::test
                   << "), against LAME's decoder " << juce::String (peerSnr, 1) << " dB\n";
 
         // Aligned to the sample with the source, and the same samples as LAME's own decoder
-        // (the source SNR of the CBR files is bounded by LAME, which encodes them about 0.3 dB low).
+        // (the source SNR of the CBR files is bounded by LAME, which encodes them up to 0.5 dB low).
         EXPECT_EQ (lag, 0);
         EXPECT_GT (snr, c.minSnrDb);
         EXPECT_GT (snr, snrDb (source, decoded, 1) + 3.0);
@@ -179,6 +179,24 @@ namespace lumbrix::test
         const auto a = readAll (*plain), b = readAll (*withTags);
         EXPECT_EQ (countMismatches (a, 0, b, 0, a.getNumSamples()), 0);
         EXPECT_EQ (withTags->metadataValues.size(), 0);
+    }
+
+    TEST (Mp3Decoding, TruncatedFilePlaysWhatItHasWithTheDelayStillRemoved)
+    {
+        ScratchFolder scratch;
+        const auto source = makeTestSignal (2, 44100.0, 60000);
+        const auto encoded = encodeMp3 (source, { 44100, 128, -1, true });
+        auto whole = openMp3 (writeMp3 (scratch, "whole.mp3", encoded));
+        auto cut = openMp3 (writeMp3 (scratch, "cut.mp3", juce::MemoryBlock (encoded.getData(), encoded.getSize() * 6 / 10)));
+        ASSERT_NE (whole, nullptr);
+        ASSERT_NE (cut, nullptr);
+
+        // Whole frames only: every sample it claims is the complete file's sample.
+        EXPECT_GT (cut->lengthInSamples, 30000);
+        EXPECT_LT (cut->lengthInSamples, 40000);
+        const auto wholeSamples = readAll (*whole), cutSamples = readAll (*cut);
+        const int compared = cutSamples.getNumSamples() - 1152;
+        EXPECT_LT (maxDifference (wholeSamples, 0, cutSamples, 0, compared), seekTolerance);
     }
 
     TEST (Mp3Decoding, ReadsFromAnyRepositionableStreamAtAnyStartOffset)

@@ -1,0 +1,168 @@
+#include "AudioTestFiles.h"
+
+#include "audio/AudioFormatRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace lumbrix::test
+{
+    namespace
+    {
+        constexpr int sourceLength = 44100;
+        const char* const extensions[] = { "wav", "aiff", "flac", "ogg", "mp3" };
+
+        // One valid file of each format, 1 s of stereo at 44.1 kHz.
+        std::map<juce::String, juce::MemoryBlock> makeValidFiles (const ScratchFolder& scratch)
+        {
+            std::map<juce::String, juce::MemoryBlock> files;
+            const auto signal = makeTestSignal (2, 44100.0, sourceLength);
+            juce::AudioFormatManager manager;
+            registerAudioFormats (manager);
+
+            for (auto* extension : { "wav", "aiff", "flac", "ogg" })
+            {
+                const auto file = scratch.file (juce::String ("valid.") + extension);
+                auto* format = manager.findFormatForFileExtension (extension);
+
+                if (format != nullptr && writeFloatFile (*format, file, 44100.0, 16, signal, 0))
+                    file.loadFileAsData (files[extension]);
+            }
+
+            files["mp3"] = encodeMp3 (signal, { 44100, 128, -1, true });
+            return files;
+        }
+
+        juce::MemoryBlock flipBytes (juce::MemoryBlock data, size_t from, size_t to, int everyNth, juce::int64 seed)
+        {
+            juce::Random random (seed);
+            auto* bytes = static_cast<juce::uint8*> (data.getData());
+
+            for (size_t i = from; i < juce::jmin (to, data.getSize()); ++i)
+                if (random.nextInt (everyNth) == 0)
+                    bytes[i] = (juce::uint8) (bytes[i] ^ (1 + random.nextInt (255)));
+
+            return data;
+        }
+
+        juce::MemoryBlock randomBytes (size_t size, juce::int64 seed)
+        {
+            juce::MemoryBlock data (size);
+            juce::Random random (seed);
+            random.fillBitsRandomly (data.getData(), size);
+            return data;
+        }
+
+        struct Outcome
+        {
+            bool opened = false;
+            juce::int64 length = 0;
+            juce::int64 nonFinite = 0;
+            float peak = 0.0f;
+        };
+
+        // Opens the file by its name, as the deck does, and reads every sample it claims.
+        Outcome openAndReadAll (const juce::File& file, juce::int64 readLimit)
+        {
+            juce::AudioFormatManager manager;
+            registerAudioFormats (manager);
+            std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));
+            Outcome outcome;
+
+            if (reader == nullptr)
+                return outcome;
+
+            outcome.opened = true;
+            outcome.length = reader->lengthInSamples;
+            const int block = 4096;
+            juce::AudioBuffer<float> buffer ((int) juce::jlimit (1u, 8u, reader->numChannels), block);
+
+            for (juce::int64 start = 0; start < juce::jmin (reader->lengthInSamples, readLimit); start += block)
+            {
+                buffer.clear();
+                reader->read (&buffer, 0, block, start, true, true);
+
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                {
+                    for (int i = 0; i < block; ++i)
+                    {
+                        const float x = buffer.getSample (ch, i);
+
+                        if (! std::isfinite (x))
+                            ++outcome.nonFinite;
+                        else
+                            outcome.peak = juce::jmax (outcome.peak, std::abs (x));
+                    }
+                }
+            }
+
+            return outcome;
+        }
+    }
+
+    TEST (BadAudioFiles, FailCleanlyInEveryFormat)
+    {
+        ScratchFolder scratch;
+        const auto valid = makeValidFiles (scratch);
+        ASSERT_EQ (valid.size(), 5u);
+
+        struct Case
+        {
+            juce::String name, extension;
+            juce::MemoryBlock data;
+            bool mustRefuse;
+        };
+
+        std::vector<Case> cases;
+
+        for (auto* extension : extensions)
+        {
+            const auto& good = valid.at (extension);
+            const size_t size = good.getSize();
+            auto prefix = [&] (size_t n) { return juce::MemoryBlock (good.getData(), juce::jmin (n, size)); };
+
+            cases.push_back ({ "empty", extension, {}, true });
+            cases.push_back ({ "first 12 bytes", extension, prefix (12), false });
+            cases.push_back ({ "first 10%", extension, prefix (size / 10), false });
+            cases.push_back ({ "first half", extension, prefix (size / 2), false });
+            cases.push_back ({ "all but 1 byte", extension, prefix (size - 1), false });
+            cases.push_back ({ "flipped header bytes", extension, flipBytes (good, 0, 256, 8, 1), false });
+            cases.push_back ({ "flipped body bytes", extension, flipBytes (good, size / 8, size, 200, 2), false });
+            cases.push_back ({ "every byte flipped", extension, flipBytes (good, 0, size, 1, 3), true });
+            cases.push_back ({ "random bytes", extension, randomBytes (100000, 4), true });
+            cases.push_back ({ "zeros", extension, juce::MemoryBlock (200000, true), true });
+
+            for (auto* other : extensions)
+                if (juce::String (other) != extension)
+                    cases.push_back ({ juce::String (other) + " content", extension, valid.at (other), true });
+        }
+
+        for (size_t i = 0; i < cases.size(); ++i)
+        {
+            const auto& c = cases[i];
+            const auto file = scratch.file ("case" + juce::String ((int) i) + "." + c.extension);
+            ASSERT_TRUE (file.replaceWithData (c.data.getData(), c.data.getSize()));
+
+            const auto outcome = openAndReadAll (file, 8 * sourceLength);
+            const juce::String label = "." + c.extension + ", " + c.name;
+            std::cout << "[ measured ] " << label << ": " << (outcome.opened ? "reader, length " + juce::String (outcome.length)
+                                                                                  + ", peak " + juce::String (outcome.peak, 3)
+                                                                               : juce::String ("no reader")) << "\n";
+
+            if (c.mustRefuse)
+                EXPECT_FALSE (outcome.opened) << label;
+
+            // Damage never makes an MP3 longer than what was encoded (plus the delay, when the
+            // header that gives it is lost), and a cut-off one still plays what it has.
+            if (c.extension == "mp3")
+                EXPECT_LE (outcome.length, 46080) << label;
+
+            if (c.extension == "mp3" && c.name.startsWith ("first") && c.data.getSize() > 1000)
+                EXPECT_TRUE (outcome.opened) << label;
+
+            EXPECT_EQ (outcome.nonFinite, 0) << label;
+            EXPECT_GE (outcome.length, 0) << label;
+        }
+    }
+}
