@@ -221,6 +221,7 @@ namespace lumbrix
             decoder = nullptr;
         }
 
+        bufferedInput.reset();
         opened = false;
         input = nullptr;
     }
@@ -230,6 +231,9 @@ namespace lumbrix
         if (input == nullptr || ! initialiseLibrary() || ! holdsMpegAudio (*input, streamStart)
              || ! input->setPosition (streamStart))
             return false;
+
+        // libmpg123 asks for a header and then a frame at a time: buffer those small reads.
+        bufferedInput = std::make_unique<juce::BufferedInputStream> (input, 65536, false);
 
         int error = MPG123_OK;
         decoder = mpg123_new (nullptr, &error);
@@ -406,14 +410,14 @@ namespace lumbrix
     ssize_t Mpg123AudioFormatReader::readCallback (void* handle, void* buffer, size_t bytes)
     {
         auto& reader = *static_cast<Mpg123AudioFormatReader*> (handle);
-        const auto got = reader.input->read (buffer, (int) juce::jmin (bytes, (size_t) std::numeric_limits<int>::max()));
+        const auto got = reader.bufferedInput->read (buffer, (int) juce::jmin (bytes, (size_t) std::numeric_limits<int>::max()));
         return got < 0 ? -1 : (ssize_t) got;
     }
 
     off_t Mpg123AudioFormatReader::seekCallback (void* handle, off_t offset, int whence)
     {
         auto& reader = *static_cast<Mpg123AudioFormatReader*> (handle);
-        auto& in = *reader.input;
+        auto& in = *reader.bufferedInput;
         juce::int64 target = 0;
 
         if (whence == SEEK_SET)

@@ -38,6 +38,7 @@ namespace lumbrix
         static ssize_t readCallback (void* handle, void* buffer, size_t bytes);
         static off_t seekCallback (void* handle, off_t offset, int whence);
 
+        std::unique_ptr<juce::BufferedInputStream> bufferedInput;
         mpg123_handle_struct* decoder = nullptr;
         juce::int64 streamStart = 0;
         juce::int64 leadingSamples = 0;   // decoded samples before the first one encoded

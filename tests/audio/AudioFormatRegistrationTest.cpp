@@ -72,6 +72,8 @@ namespace lumbrix::test
         double rate;
     };
 
+    void PrintTo (const LosslessCase& c, std::ostream* os) { *os << c.extension << " " << c.bits << " bit"; }
+
     class LosslessDecoding : public ::testing::TestWithParam<LosslessCase> {};
 
     TEST_P (LosslessDecoding, GivesTheWrittenSamplesLengthRateAndWidth)
@@ -113,13 +115,21 @@ namespace lumbrix::test
     INSTANTIATE_TEST_SUITE_P (Formats, LosslessDecoding, ::testing::Values (
         LosslessCase { ".wav",  16, 1, 44100.0 }, LosslessCase { ".wav",  24, 2, 48000.0 },
         LosslessCase { ".aiff", 16, 2, 44100.0 }, LosslessCase { ".aif",  24, 1, 48000.0 },
-        LosslessCase { ".flac", 16, 2, 44100.0 }, LosslessCase { ".flac", 24, 1, 96000.0 }));
+        LosslessCase { ".flac", 16, 2, 44100.0 }, LosslessCase { ".flac", 24, 1, 96000.0 }),
+        [] (const auto& info)
+        {
+            const auto& c = info.param;
+            return (juce::String (c.extension).substring (1) + "_" + juce::String (c.bits) + "bit_" + juce::String ((int) c.rate)
+                     + (c.channels == 1 ? "_mono" : "_stereo")).toStdString();
+        });
 
     struct VorbisCase
     {
         int channels;
         double rate;
     };
+
+    void PrintTo (const VorbisCase& c, std::ostream* os) { *os << c.channels << " ch at " << c.rate; }
 
     class VorbisDecoding : public ::testing::TestWithParam<VorbisCase> {};
 
@@ -146,5 +156,9 @@ namespace lumbrix::test
         expectSeeksMatchStraightRead (*reader, decoded);
     }
 
-    INSTANTIATE_TEST_SUITE_P (Formats, VorbisDecoding, ::testing::Values (VorbisCase { 1, 44100.0 }, VorbisCase { 2, 48000.0 }));
+    INSTANTIATE_TEST_SUITE_P (Formats, VorbisDecoding, ::testing::Values (VorbisCase { 1, 44100.0 }, VorbisCase { 2, 48000.0 }),
+        [] (const auto& info)
+        {
+            return (juce::String ((int) info.param.rate) + (info.param.channels == 1 ? "_mono" : "_stereo")).toStdString();
+        });
 }
