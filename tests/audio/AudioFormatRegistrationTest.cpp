@@ -55,8 +55,15 @@ namespace lumbrix::test
         EXPECT_EQ (manager.getNumKnownFormats(), 5);
         EXPECT_EQ (manager.getWildcardForAllFormats().contains ("*.mp3"), true);
 
-        for (auto* extension : { ".wav", ".aiff", ".aif", ".flac", ".ogg", ".mp3" })
-            EXPECT_NE (manager.findFormatForFileExtension (extension), nullptr) << extension;
+        const std::pair<const char*, const char*> expected[] = { { ".wav", "WAV file" }, { ".aiff", "AIFF file" }, { ".aif", "AIFF file" },
+                                                                 { ".flac", "FLAC file" }, { ".ogg", "Ogg-Vorbis file" }, { ".mp3", "MP3 file" } };
+
+        for (auto& [extension, name] : expected)
+        {
+            auto* format = manager.findFormatForFileExtension (extension);
+            ASSERT_NE (format, nullptr) << extension;
+            EXPECT_EQ (format->getFormatName(), name) << extension;
+        }
 
         EXPECT_NE (dynamic_cast<Mpg123AudioFormat*> (manager.findFormatForFileExtension (".mp3")), nullptr);
 

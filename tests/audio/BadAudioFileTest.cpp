@@ -46,6 +46,25 @@ namespace lumbrix::test
             return data;
         }
 
+        // Overwrites a field of the first chunk with this id (offset counted from the chunk's data).
+        juce::MemoryBlock patchChunk (juce::MemoryBlock data, const char* chunkId, int offset, int bytes, bool bigEndian, juce::int64 value)
+        {
+            auto* p = static_cast<juce::uint8*> (data.getData());
+
+            for (size_t i = 0; i + 8 + (size_t) (offset + bytes) <= data.getSize(); ++i)
+            {
+                if (std::memcmp (p + i, chunkId, 4) == 0)
+                {
+                    for (int b = 0; b < bytes; ++b)
+                        p[i + 8 + (size_t) offset + (size_t) (bigEndian ? bytes - 1 - b : b)] = (juce::uint8) (value >> (8 * b));
+
+                    break;
+                }
+            }
+
+            return data;
+        }
+
         juce::MemoryBlock randomBytes (size_t size, juce::int64 seed)
         {
             juce::MemoryBlock data (size);
@@ -132,6 +151,23 @@ namespace lumbrix::test
             cases.push_back ({ "every byte flipped", extension, flipBytes (good, 0, size, 1, 3), true });
             cases.push_back ({ "random bytes", extension, randomBytes (100000, 4), true });
             cases.push_back ({ "zeros", extension, juce::MemoryBlock (200000, true), true });
+
+            if (juce::String (extension) == "wav")
+            {
+                // JUCE's reader would loop for ever on frames wider than its scratch buffer.
+                cases.push_back ({ "4000 channels", extension, patchChunk (good, "fmt ", 2, 2, false, 4000), true });
+                cases.push_back ({ "100 MHz sample rate", extension, patchChunk (good, "fmt ", 4, 4, false, 100000000), true });
+            }
+
+            if (juce::String (extension) == "aiff")
+            {
+                juce::MemoryBlock wideFrames;
+                juce::MemoryOutputStream decoded (wideFrames, false);
+                juce::Base64::convertFromBase64 (decoded, "Rk9STQAALw5BSUZGQ09NTQAAABIAEgAAAAu4EEAOrEQoAAAAAAAAAAAAA3AA");
+                decoded.flush();
+                cases.push_back ({ "18 channels of 4160 bits", extension, wideFrames, true });
+                cases.push_back ({ "12-bit samples", extension, patchChunk (good, "COMM", 6, 2, true, 12), true });
+            }
 
             for (auto* other : extensions)
                 if (juce::String (other) != extension)
