@@ -49,36 +49,42 @@ namespace
         lame_close (lame);
     }
 
-    // One file per format, written once for all benchmarks.
-    juce::File benchFile (const juce::String& extension)
+    // One file per format, written on first use and deleted when the benchmarks end.
+    struct BenchFiles
     {
-        static const juce::File folder = []
+        BenchFiles()
         {
-            auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("lumbrix-decode-bench");
-            dir.createDirectory();
+            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                         .getNonexistentChildFile ("lumbrix-decode-bench", {}, false);
+            folder.createDirectory();
             const auto programme = makeProgramme();
             juce::AudioFormatManager manager;
             lumbrix::registerAudioFormats (manager);
 
             for (auto* ext : { "wav", "aiff", "flac", "ogg" })
             {
-                const auto file = dir.getChildFile (juce::String ("bench.") + ext);
-
-                if (file.existsAsFile())
-                    continue;
-
                 auto* format = manager.findFormatForFileExtension (ext);
-                std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (file.createOutputStream().release(), benchRate, 2, 16, {}, 0));
+                auto stream = folder.getChildFile (juce::String ("bench.") + ext).createOutputStream();
+                std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (stream.get(), benchRate, 2, 16, {}, 0));
+                stream.release();
                 writer->writeFromAudioSampleBuffer (programme, 0, programme.getNumSamples());
             }
 
-            if (! dir.getChildFile ("bench.mp3").existsAsFile())
-                encodeMp3 (programme, dir.getChildFile ("bench.mp3"));
+            encodeMp3 (programme, folder.getChildFile ("bench.mp3"));
+        }
 
-            return dir;
-        }();
+        ~BenchFiles()
+        {
+            folder.deleteRecursively();
+        }
 
-        return folder.getChildFile ("bench." + extension);
+        juce::File folder;
+    };
+
+    juce::File benchFile (const juce::String& extension)
+    {
+        static const BenchFiles files;
+        return files.folder.getChildFile ("bench." + extension);
     }
 
     // Seconds of audio decoded per second of CPU, in 512-sample blocks as the transport reads.
