@@ -1,5 +1,7 @@
 #include "audio/CheckedAudioFormat.h"
 
+#include "audio/FiniteSampleReader.h"
+
 namespace lumbrix
 {
     CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> formatToCheck)
@@ -10,12 +12,15 @@ namespace lumbrix
 
     CheckedAudioFormat::~CheckedAudioFormat() = default;
 
-    bool CheckedAudioFormat::isReadable (const juce::AudioFormatReader& reader) noexcept
+    bool CheckedAudioFormat::isReadable (const juce::AudioFormatReader& reader, bool storesSamplesAsTheyAre) noexcept
     {
         const auto bits = reader.bitsPerSample;
+        const bool knownWidth = (storesSamplesAsTheyAre && reader.usesFloatingPointData)
+                                    ? bits == 32
+                                    : (bits == 8 || bits == 16 || bits == 24 || bits == 32);
 
-        return reader.numChannels >= 1 && reader.numChannels <= 64
-            && (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+        return reader.numChannels >= 1 && reader.numChannels <= (unsigned int) FiniteSampleReader::maxChannels
+            && knownWidth
             && reader.sampleRate >= 1000.0 && reader.sampleRate <= 768000.0
             && reader.lengthInSamples >= 0;
     }
@@ -42,8 +47,11 @@ namespace lumbrix
     {
         std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
 
-        if (reader == nullptr || isReadable (*reader))
-            return reader.release();
+        if (reader == nullptr)
+            return nullptr;
+
+        if (isReadable (*reader, ! format->isCompressed()))
+            return reader->usesFloatingPointData ? new FiniteSampleReader (std::move (reader)) : reader.release();
 
         if (! deleteStreamIfOpeningFails)
             reader->input = nullptr;
@@ -54,13 +62,15 @@ namespace lumbrix
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (const juce::File& file)
     {
         std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (file));
-        return reader != nullptr && isReadable (*reader) ? reader.release() : nullptr;
+        return reader != nullptr && isReadable (*reader, ! format->isCompressed()) && ! reader->usesFloatingPointData
+                   ? reader.release() : nullptr;
     }
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (juce::FileInputStream* fin)
     {
         std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (fin));
-        return reader != nullptr && isReadable (*reader) ? reader.release() : nullptr;
+        return reader != nullptr && isReadable (*reader, ! format->isCompressed()) && ! reader->usesFloatingPointData
+                   ? reader.release() : nullptr;
     }
 
     juce::AudioFormatWriter* CheckedAudioFormat::createWriterFor (juce::OutputStream* streamToWriteTo, double sampleRateToUse,

@@ -9,15 +9,18 @@ namespace lumbrix
         JUCE 7's WAV and AIFF readers loop for ever on a frame wider than their 5760-byte
         scratch buffer (a damaged header with hundreds of channels) and read other sample
         widths as garbage; a wild sample rate would have the transport resample by a ratio
-        of millions. Such readers are refused here, so a damaged file simply has no reader. */
+        of millions. Such readers are refused here, so a damaged file simply has no reader, and
+        floating-point readers come wrapped so that they never give a NaN or an infinity (a
+        memory-mapped one cannot be wrapped and is refused). */
     class CheckedAudioFormat : public juce::AudioFormat
     {
     public:
         explicit CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> formatToCheck);
         ~CheckedAudioFormat() override;
 
-        /** The rule: 1 to 64 channels, 8, 16, 24 or 32 bits, 1 kHz to 768 kHz, a length of 0 or more. */
-        static bool isReadable (const juce::AudioFormatReader& reader) noexcept;
+        /** The rule: 1 to 64 channels, 8, 16, 24 or 32 bits (floating-point samples stored as
+            they are, as in WAV and AIFF, must be 32 bits), 1 kHz to 768 kHz, a length of 0 or more. */
+        static bool isReadable (const juce::AudioFormatReader& reader, bool storesSamplesAsTheyAre) noexcept;
 
         juce::AudioFormat& getCheckedFormat() noexcept;
 

@@ -130,6 +130,34 @@ namespace lumbrix::test
                      + (c.channels == 1 ? "_mono" : "_stereo")).toStdString();
         });
 
+    TEST (AudioFormatRegistration, FloatWavGivesItsExactFloatsOversIncluded)
+    {
+        ScratchFolder scratch;
+        const auto file = scratch.file ("float.wav");
+        auto written = makeTestSignal (2, 48000.0, 20011);
+        written.setSample (0, 100, 2.0f);    // +6 dBFS over: kept, and above the clip threshold of 1.0
+        written.setSample (1, 200, -1.5f);
+
+        juce::WavAudioFormat wav;
+        ASSERT_TRUE (writeFloatFile (wav, file, 48000.0, 32, written, 0));
+
+        auto reader = openWithRegisteredFormats (file);
+        ASSERT_NE (reader, nullptr);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+        EXPECT_EQ ((int) reader->bitsPerSample, 32);
+        EXPECT_EQ (reader->lengthInSamples, written.getNumSamples());
+
+        const auto decoded = readAll (*reader, 3000);
+        int mismatches = 0;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < written.getNumSamples(); ++i)
+                mismatches += decoded.getSample (ch, i) != written.getSample (ch, i) ? 1 : 0;
+
+        EXPECT_EQ (mismatches, 0);
+        expectSeeksMatchStraightRead (*reader, decoded);
+    }
+
     struct VorbisCase
     {
         int channels;

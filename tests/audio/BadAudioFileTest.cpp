@@ -31,6 +31,13 @@ namespace lumbrix::test
             }
 
             files["mp3"] = encodeMp3 (signal, { 44100, 128, -1, true });
+
+            const auto floatFile = scratch.file ("float.wav");
+            juce::WavAudioFormat wav;
+
+            if (writeFloatFile (wav, floatFile, 44100.0, 32, signal, 0))
+                floatFile.loadFileAsData (files["float wav"]);
+
             return files;
         }
 
@@ -124,7 +131,7 @@ namespace lumbrix::test
     {
         ScratchFolder scratch;
         const auto valid = makeValidFiles (scratch);
-        ASSERT_EQ (valid.size(), 5u);
+        ASSERT_EQ (valid.size(), 6u);
 
         struct Case
         {
@@ -157,6 +164,11 @@ namespace lumbrix::test
                 // JUCE's reader would loop for ever on frames wider than its scratch buffer.
                 cases.push_back ({ "4000 channels", extension, patchChunk (good, "fmt ", 2, 2, false, 4000), true });
                 cases.push_back ({ "100 MHz sample rate", extension, patchChunk (good, "fmt ", 4, 4, false, 100000000), true });
+
+                // Float data that claims 24 bits, and float data holding NaNs and infinities.
+                const auto& floatWav = valid.at ("float wav");
+                cases.push_back ({ "24-bit float", extension, patchChunk (floatWav, "fmt ", 14, 2, false, 24), true });
+                cases.push_back ({ "NaN and infinite floats", extension, flipBytes (floatWav, floatWav.getSize() / 2, floatWav.getSize(), 3, 5), false });
             }
 
             if (juce::String (extension) == "aiff")
@@ -192,12 +204,13 @@ namespace lumbrix::test
             // Damage never makes an MP3 longer than what was encoded (plus the delay, when the
             // header that gives it is lost), and a cut-off one still plays what it has.
             if (c.extension == "mp3")
-                EXPECT_LE (outcome.length, 46080) << label;
+                EXPECT_LE (outcome.length, sourceLength + 2 * 1152) << label;
 
             if (c.extension == "mp3" && c.name.startsWith ("first") && c.data.getSize() > 1000)
                 EXPECT_TRUE (outcome.opened) << label;
 
             EXPECT_EQ (outcome.nonFinite, 0) << label;
+            EXPECT_LE (outcome.peak, 1000.0f) << label;
             EXPECT_GE (outcome.length, 0) << label;
         }
     }
