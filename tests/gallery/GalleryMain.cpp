@@ -1,5 +1,7 @@
 #include "gallery/Gallery.h"
 
+#include "common/X11ErrorHandlers.h"
+
 #include <iostream>
 #include <map>
 
@@ -40,6 +42,7 @@ namespace lumbrix::gallery
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
+    lumbrix::test::installX11ErrorHandlers();
 
     const auto folder = juce::File::getCurrentWorkingDirectory()
                             .getChildFile (argc > 1 ? juce::String (argv[1]) : juce::String ("gallery"));

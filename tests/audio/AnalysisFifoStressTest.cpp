@@ -1,0 +1,75 @@
+#include "AudioTestHelpers.h"
+#include "audio/MeteringAudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+// A real audio thread writes the analysis FIFO as fast as it can while the reader takes frames,
+// polls the readings and resets the meters, as the deck's timer does. Frames carry their own index
+// (left) and its negative (right), so a torn, stale, repeated or reordered frame shows.
+TEST (AnalysisFifo, ProducerAndConsumerThreads)
+{
+    constexpr juce::int64 totalFrames = 1 << 21;
+
+    lumbrix::test::FunctionSource source ([] (int ch, juce::int64 frame) { return (float) (ch == 0 ? frame : -frame); });
+    auto meter = std::make_unique<MeteringAudioSource> (&source);
+    meter->prepareToPlay (512, 48000.0);
+    meter->setMeteringOff (false);
+
+    std::atomic<bool> done { false };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        while (source.position < totalFrames)
+            meter->getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
+        done.store (true);
+    });
+
+    std::vector<float> left (8192), right (8192);
+    float last = -1.0f;
+    juce::int64 framesRead = 0;
+    int reads = 0;
+    bool ordered = true, paired = true, firstIsOldest = true;
+
+    auto takeAll = [&]
+    {
+        const int n = meter->readAnalysisFifo (left.data(), right.data(), 8192);
+        for (int i = 0; i < n; ++i)
+        {
+            if (framesRead + i == 0)
+                firstIsOldest = left[0] == 0.0f;   // the writer drops the newest, never the oldest
+            ordered = ordered && left[(size_t) i] > last;
+            paired = paired && right[(size_t) i] == -left[(size_t) i];
+            last = left[(size_t) i];
+        }
+        framesRead += n;
+        return n;
+    };
+
+    while (! done.load())
+    {
+        takeAll();
+
+        if (++reads % 64 == 0 && framesRead > 0)
+            meter->resetLevels();   // empties from the reader's side while the writer runs
+
+        ASSERT_TRUE (std::isfinite (meter->getPeakDb (0)));
+        ASSERT_TRUE (std::isfinite (meter->getVuDb (1)));
+        ASSERT_TRUE (std::isfinite (meter->getIntegratedLoudness()));
+        std::this_thread::yield();
+    }
+    audio.join();
+
+    while (takeAll() > 0) {}
+
+    EXPECT_TRUE (firstIsOldest);
+    EXPECT_TRUE (ordered);
+    EXPECT_TRUE (paired);
+    EXPECT_GT (framesRead, 0);
+    EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
+    EXPECT_LE (framesRead, totalFrames);
+}

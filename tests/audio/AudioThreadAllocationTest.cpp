@@ -1,0 +1,147 @@
+// Our audio stages must never allocate: a malloc that stalls in the device callback is a dropout.
+// This binary's malloc family is replaced by one that forwards to glibc and counts the calls made
+// while the current thread is marked as rendering. Sanitizer builds bring their own allocator.
+
+#include "AudioTestHelpers.h"
+#include "audio/LUMBRIXSourceRouter.h"
+#include "audio/MeteringAudioSource.h"
+#include "audio/RawSampleClipSource.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <limits>
+#include <memory>
+
+#if ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__) && defined (__GLIBC__)
+ #define LUMBRIX_COUNT_ALLOCATIONS 1
+
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
+}
+
+namespace
+{
+    thread_local bool rendering = false;
+    std::atomic<long> allocationsWhileRendering { 0 };
+
+    inline void count() noexcept
+    {
+        if (rendering)
+            allocationsWhileRendering.fetch_add (1, std::memory_order_relaxed);
+    }
+}
+
+extern "C"
+{
+    void* malloc (size_t n)                 { count(); return __libc_malloc (n); }
+    void* calloc (size_t a, size_t n)       { count(); return __libc_calloc (a, n); }
+    void* realloc (void* p, size_t n)       { count(); return __libc_realloc (p, n); }
+    void* memalign (size_t a, size_t n)     { count(); return __libc_memalign (a, n); }
+    void* aligned_alloc (size_t a, size_t n) { count(); return __libc_memalign (a, n); }
+
+    int posix_memalign (void** result, size_t a, size_t n)
+    {
+        count();
+        *result = __libc_memalign (a, n);
+        return *result != nullptr ? 0 : 12;   // ENOMEM
+    }
+
+    void free (void* p)
+    {
+        if (p != nullptr)
+            count();
+        __libc_free (p);
+    }
+}
+#endif
+
+namespace
+{
+    /** A file stand-in that computes its samples in place. */
+    class ToneSource : public juce::PositionableAudioSource
+    {
+    public:
+        void prepareToPlay (int, double) override {}
+        void releaseResources() override {}
+
+        void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override
+        {
+            for (int ch = 0; ch < info.buffer->getNumChannels(); ++ch)
+            {
+                auto* out = info.buffer->getWritePointer (ch, info.startSample);
+                for (int i = 0; i < info.numSamples; ++i)
+                    out[i] = lumbrix::test::sine (ch == 0 ? 0.3 : 1.0, 997.0, 48000.0, position + i);
+            }
+            position += info.numSamples;
+        }
+
+        void setNextReadPosition (juce::int64 p) override { position = p; }
+        juce::int64 getNextReadPosition() const override { return position; }
+        juce::int64 getTotalLength() const override { return std::numeric_limits<int>::max(); }
+        bool isLooping() const override { return false; }
+        void setLooping (bool) override {}
+
+    private:
+        juce::int64 position = 0;
+    };
+}
+
+TEST (AudioThread, OurStagesNeverAllocate)
+{
+#if ! LUMBRIX_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer's allocator cannot be counted";
+#else
+    ToneSource file;
+    RawSampleClipSource clip;
+    clip.setSourceFormat (16, false);
+    clip.setInput (&file);
+    lumbrix::test::FakeCapture capture;
+
+    LUMBRIXSourceRouter router (&clip, &capture);
+    auto metering = std::make_unique<MeteringAudioSource> (&router);
+    metering->prepareToPlay (512, 48000.0);
+    metering->setMeteringOff (false);
+
+    juce::AudioBuffer<float> stereo (2, 512), mono (1, 700);   // the mono block is larger than the scratch
+    std::vector<float> fifoLeft (8192), fifoRight (8192);
+
+    // 10 s in each mode: every loudness reading is live and refreshed many times; the FIFO fills,
+    // drops and is read as the deck's timer does.
+    for (int mode : { LUMBRIXSourceRouter::filePlayback, LUMBRIXSourceRouter::loopback })
+    {
+        router.setMode (mode);
+        for (int i = 0; i < 48000 * 12; ++i)   // file mode drains it; Loopback plays it
+            capture.push (lumbrix::test::sine (0.1, 500.0, 48000.0, i), lumbrix::test::sine (0.2, 500.0, 48000.0, i));
+
+        for (int block = 0; block < 1000; ++block)
+        {
+            rendering = true;
+            metering->getNextAudioBlock (juce::AudioSourceChannelInfo (&stereo, 0, 512));
+            if (block % 5 == 0)
+                metering->getNextAudioBlock (juce::AudioSourceChannelInfo (&mono, 0, 700));
+            rendering = false;
+
+            if (block % 40 == 0)
+                metering->readAnalysisFifo (fifoLeft.data(), fifoRight.data(), 8192);
+        }
+    }
+
+    EXPECT_EQ (allocationsWhileRendering.load(), 0);
+    EXPECT_TRUE (clip.isClipped (1));
+    EXPECT_GT (metering->getShortTermLoudness(), -40.0f);
+
+    // The counter itself works.
+    rendering = true;
+    void* volatile probe = malloc (64);
+    free (probe);
+    rendering = false;
+    EXPECT_EQ (allocationsWhileRendering.load(), 2);
+#endif
+}
