@@ -176,13 +176,17 @@ namespace lumbrix::test
         const auto source = makeTestSignal (c.channels, c.rate, 41017);
 
         juce::OggVorbisAudioFormat writerFormat;
-        ASSERT_TRUE (writeFloatFile (writerFormat, file, c.rate, 16, source, writerFormat.getQualityOptions().size() - 2));
+        juce::StringPairArray tags;
+        tags.set (juce::OggVorbisAudioFormat::id3title, "Vorbis title");
+        ASSERT_TRUE (writeFloatFile (writerFormat, file, c.rate, 16, source, writerFormat.getQualityOptions().size() - 2, tags));
 
         auto reader = openWithRegisteredFormats (file);
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, source.getNumSamples());
         EXPECT_EQ (reader->sampleRate, c.rate);
         EXPECT_EQ ((int) reader->numChannels, c.channels);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+        EXPECT_EQ (reader->metadataValues[juce::OggVorbisAudioFormat::id3title], "Vorbis title");
 
         const auto decoded = readAll (*reader);
         EXPECT_EQ (bestLag (source, decoded, 1200), 0);

@@ -94,7 +94,7 @@ namespace lumbrix::test
     }
 
     bool writeFloatFile (juce::AudioFormat& format, const juce::File& file, double sampleRate, int bits,
-                         const juce::AudioBuffer<float>& samples, int qualityIndex)
+                         const juce::AudioBuffer<float>& samples, int qualityIndex, const juce::StringPairArray& metadata)
     {
         file.deleteFile();
         auto stream = file.createOutputStream();
@@ -103,7 +103,7 @@ namespace lumbrix::test
             return false;
 
         std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate, (unsigned int) samples.getNumChannels(),
-                                                                                 bits, {}, qualityIndex));
+                                                                                 bits, metadata, qualityIndex));
 
         if (writer == nullptr)
             return false;

@@ -31,7 +31,8 @@ namespace lumbrix::test
 
     /** Writes float samples with a JUCE writer (used for Ogg Vorbis). */
     bool writeFloatFile (juce::AudioFormat& format, const juce::File& file, double sampleRate, int bits,
-                         const juce::AudioBuffer<float>& samples, int qualityIndex);
+                         const juce::AudioBuffer<float>& samples, int qualityIndex,
+                         const juce::StringPairArray& metadata = {});
 
     struct Mp3Encoding
     {
