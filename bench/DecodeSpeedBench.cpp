@@ -3,6 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <lame/lame.h>
 
+#include <map>
+#include <spawn.h>
+#include <time.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace
 {
     constexpr double benchRate = 44100.0;
@@ -87,7 +95,59 @@ namespace
         return files.folder.getChildFile ("bench." + extension);
     }
 
-    // Seconds of audio decoded per second of CPU, in 512-sample blocks as the transport reads.
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    }
+
+    // CPU seconds (user and system) that `ffmpeg -f null` takes on the file, decoding at most
+    // `seconds` of it (all when negative); the least of three runs. -1 when ffmpeg will not run.
+    double ffmpegCpuSeconds (const juce::File& file, double seconds)
+    {
+        double best = -1.0;
+
+        for (int run = 0; run < 3; ++run)
+        {
+            juce::StringArray args { "ffmpeg", "-v", "error", "-nostdin", "-threads", "1" };
+
+            if (seconds >= 0.0)
+                args.addArray (juce::StringArray { "-t", juce::String (seconds) });
+
+            args.addArray (juce::StringArray { "-i", file.getFullPathName(), "-f", "null", "-" });
+            std::vector<char*> argv;
+
+            for (auto& arg : args)
+                argv.push_back (const_cast<char*> (arg.toRawUTF8()));
+
+            argv.push_back (nullptr);
+            pid_t pid = 0;
+            int status = 0;
+            rusage usage {};
+
+            if (posix_spawnp (&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0
+                 || wait4 (pid, &status, 0, &usage) != pid || ! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+                return -1.0;
+
+            const double cpu = (double) usage.ru_utime.tv_sec + 1.0e-6 * (double) usage.ru_utime.tv_usec
+                             + (double) usage.ru_stime.tv_sec + 1.0e-6 * (double) usage.ru_stime.tv_usec;
+            best = best < 0.0 ? cpu : juce::jmin (best, cpu);
+        }
+
+        return best;
+    }
+
+    // ffmpeg's seconds of audio per second of CPU on the file: the whole file less its first
+    // second, so that ffmpeg's start-up (loading its libraries) is not counted.
+    double ffmpegDecodeRate (const juce::File& file, double fileSeconds)
+    {
+        const double whole = ffmpegCpuSeconds (file, -1.0), first = ffmpegCpuSeconds (file, 1.0);
+        return whole > 0.0 && first >= 0.0 && whole > first ? (fileSeconds - 1.0) / (whole - first) : -1.0;
+    }
+
+    // Seconds of audio decoded per second of CPU, in 512-sample blocks as the transport reads,
+    // and that rate against ffmpeg's on the same file.
     void decode (benchmark::State& state, const char* extension)
     {
         const auto file = benchFile (extension);
@@ -95,6 +155,7 @@ namespace
         lumbrix::registerAudioFormats (manager);
         juce::AudioBuffer<float> block (2, 512);
         double audioSeconds = 0.0;
+        const double cpuAtStart = threadCpuSeconds();
 
         for (auto _ : state)
         {
@@ -107,7 +168,23 @@ namespace
             audioSeconds += (double) reader->lengthInSamples / reader->sampleRate;
         }
 
+        const double cpuSeconds = threadCpuSeconds() - cpuAtStart;
         state.counters["audio_s_per_cpu_s"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+
+        // Measured once per file: the benchmark library may run this function more than once.
+        static std::map<juce::String, double> ffmpegRates;
+
+        if (ffmpegRates.count (extension) == 0)
+            ffmpegRates[extension] = ffmpegDecodeRate (file, benchSeconds);
+
+        const double ffmpegRate = ffmpegRates[extension];
+
+        if (ffmpegRate > 0.0 && state.iterations() > 0)
+        {
+            const double ours = audioSeconds / juce::jmax (1.0e-9, cpuSeconds);
+            state.counters["ffmpeg_audio_s_per_cpu_s"] = ffmpegRate;
+            state.counters["x_ffmpeg"] = ours / ffmpegRate;
+        }
     }
 
     // Opening alone: what a playlist pays per file when it reads tags and status.

@@ -201,6 +201,9 @@ namespace lumbrix
 
         frameBuffer.calloc ((size_t) maxBlockSize * numChannels);
         lengthInSamples = length;
+
+        // libFLAC makes its own buffers on the first frame: decode it now, not in a read.
+        FLAC__stream_decoder_process_single (d.handle);
         return true;
     }
 
