@@ -18,6 +18,9 @@ namespace lumbrix
         // the most starved bit rates.
         constexpr int reservoirFrames = 24;
 
+        // Frames in a row that give no samples before a stream counts as finished.
+        constexpr int maxIdleDecodes = 32;
+
         bool initialiseLibrary()
         {
             static const bool initialised = mpg123_init() == MPG123_OK;
@@ -309,9 +312,6 @@ namespace lumbrix
         if (length <= 0 || mpg123_seek (decoder, (off_t) leadingSamples, SEEK_SET) != (off_t) leadingSamples)
             return false;
 
-        bufferFrames = 4608;
-        decodeBuffer.calloc ((size_t) (bufferFrames * decodedChannels));
-
         sampleRate = (double) decodedRate;
         numChannels = (unsigned int) decodedChannels;
         bitsPerSample = 32;
@@ -326,6 +326,8 @@ namespace lumbrix
         const auto target = (off_t) (sample + leadingSamples);
         const auto reached = mpg123_seek (decoder, target, SEEK_SET);
         nextSample = sample;
+        pendingSamples = nullptr;
+        pendingFrames = 0;
         decoderFinished = reached != target;
         return ! decoderFinished;
     }
@@ -353,44 +355,59 @@ namespace lumbrix
 
         while (done < numSamples && ! decoderFinished)
         {
-            const int wanted = juce::jmin (numSamples - done, bufferFrames);
-            size_t bytes = 0;
-            const int result = mpg123_read (decoder, decodeBuffer.get(), (size_t) wanted * frameBytes, &bytes);
-            const int got = juce::jmin (wanted, (int) (bytes / frameBytes));
+            if (pendingFrames == 0)
+            {
+                // One frame at a time, straight from libmpg123's own buffer (no copy in between).
+                off_t frameNumber = 0;
+                unsigned char* audio = nullptr;
+                size_t bytes = 0;
+                const int result = mpg123_decode_frame (decoder, &frameNumber, &audio, &bytes);
+
+                if (result == MPG123_NEW_FORMAT)
+                {
+                    long rate = 0;
+                    int channels = 0, encoding = 0;
+
+                    if (mpg123_getformat (decoder, &rate, &channels, &encoding) != MPG123_OK
+                         || rate != decodedRate || channels != decodedChannels || encoding != MPG123_ENC_FLOAT_32)
+                        decoderFinished = true;
+                }
+                else if (result != MPG123_OK)
+                {
+                    decoderFinished = true; // the end, or data it cannot decode
+                }
+                else if (audio != nullptr)
+                {
+                    pendingSamples = reinterpret_cast<const float*> (audio);
+                    pendingFrames = (int) (bytes / frameBytes);
+                }
+
+                idleCalls = pendingFrames > 0 ? 0 : idleCalls + 1;
+
+                if (idleCalls > maxIdleDecodes)
+                    decoderFinished = true;
+
+                continue;
+            }
+
+            const int got = juce::jmin (numSamples - done, pendingFrames);
 
             for (int ch = 0; ch < numDestChannels; ++ch)
             {
                 if (auto* dest = destChannels[ch])
                 {
                     auto* out = reinterpret_cast<float*> (dest) + startOffsetInDestBuffer + done;
-                    const float* in = decodeBuffer.get() + juce::jmin (ch, decodedChannels - 1);
+                    const float* in = pendingSamples + juce::jmin (ch, decodedChannels - 1);
 
                     for (int i = 0; i < got; ++i)
                         out[i] = in[i * decodedChannels];
                 }
             }
 
+            pendingSamples += got * decodedChannels;
+            pendingFrames -= got;
             done += got;
             nextSample += got;
-
-            if (result == MPG123_NEW_FORMAT)
-            {
-                long rate = 0;
-                int channels = 0, encoding = 0;
-
-                if (mpg123_getformat (decoder, &rate, &channels, &encoding) != MPG123_OK
-                     || rate != decodedRate || channels != decodedChannels || encoding != MPG123_ENC_FLOAT_32)
-                    decoderFinished = true;
-            }
-            else if (result != MPG123_OK)
-            {
-                decoderFinished = true; // the end, or data it cannot decode
-            }
-
-            idleCalls = got > 0 ? 0 : idleCalls + 1;
-
-            if (idleCalls > 4)
-                decoderFinished = true;
         }
 
         if (done < numSamples)

@@ -14,7 +14,7 @@ namespace lumbrix
         lengthInSamples is the length that was encoded (a truncated file keeps its start
         aligned and ends with its last whole frame). The whole stream is scanned once on
         opening, which gives the exact length and a frame index for sample-accurate seeking.
-        All buffers are made on opening; reads do not allocate. Data that cannot be decoded
+        All buffers are made on opening; reads do not allocate or copy. Data that cannot be decoded
         reads as silence up to the length. */
     class Mpg123AudioFormatReader : public juce::AudioFormatReader
     {
@@ -47,8 +47,11 @@ namespace lumbrix
         bool opened = false;
         long decodedRate = 0;
         int decodedChannels = 0;
-        int bufferFrames = 0;
-        juce::HeapBlock<float> decodeBuffer;
+
+        // What is left of the last decoded frame, inside libmpg123's buffer (valid until it
+        // decodes or seeks again).
+        const float* pendingSamples = nullptr;
+        int pendingFrames = 0;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Mpg123AudioFormatReader)
     };
