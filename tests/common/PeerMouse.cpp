@@ -73,20 +73,38 @@ namespace lumbrix::test
         send (root, { -50.0f, -50.0f }, held);
     }
 
+    namespace
+    {
+        constexpr int slotColumns = 5, slotRows = 8;
+        constexpr int slotWidth = 320, slotHeight = 120, slotPitchX = 380, slotPitchY = 132;
+
+        juce::Rectangle<int> slotBounds (int i)
+        {
+            return { 20 + (i % slotColumns) * slotPitchX, 20 + (i / slotColumns) * slotPitchY, slotWidth, slotHeight };
+        }
+
+        std::unique_ptr<juce::InterProcessLock> tryClaimSlot (int i)
+        {
+            auto candidate = std::make_unique<juce::InterProcessLock> ("lumbrix_test_screen_slot_" + juce::String (i));
+            return candidate->enter (0) ? std::move (candidate) : nullptr;
+        }
+
+        int slotsFor (int length, int size, int pitch)
+        {
+            return length <= size ? 1 : 1 + (length - size + pitch - 1) / pitch;
+        }
+    }
+
     ScreenSlot::ScreenSlot()
     {
-        constexpr int columns = 5, rows = 8;
-
         for (int attempt = 0; attempt < 400 && lock == nullptr; ++attempt)
         {
-            for (int i = 0; i < columns * rows; ++i)
+            for (int i = 0; i < slotColumns * slotRows; ++i)
             {
-                auto candidate = std::make_unique<juce::InterProcessLock> ("lumbrix_test_screen_slot_" + juce::String (i));
-
-                if (candidate->enter (0))
+                if (auto claimed = tryClaimSlot (i))
                 {
-                    lock = std::move (candidate);
-                    bounds = { 20 + (i % columns) * 380, 20 + (i / columns) * 132, 320, 120 };
+                    lock = std::move (claimed);
+                    bounds = slotBounds (i);
                     break;
                 }
             }
@@ -99,6 +117,43 @@ namespace lumbrix::test
     }
 
     ScreenSlot::~ScreenSlot() = default;
+
+    ScreenArea::ScreenArea (juce::Point<int> windowSize)
+    {
+        const auto columns = juce::jmin (slotColumns, slotsFor (windowSize.x, slotWidth, slotPitchX));
+        const auto rows = juce::jmin (slotRows, slotsFor (windowSize.y, slotHeight, slotPitchY));
+
+        // All or nothing, never waiting while holding a slot, so two areas cannot block each other.
+        for (int attempt = 0; attempt < 800 && locks.empty(); ++attempt)
+        {
+            for (int row = 0; row + rows <= slotRows && locks.empty(); ++row)
+            {
+                for (int column = 0; column + columns <= slotColumns && locks.empty(); ++column)
+                {
+                    std::vector<std::unique_ptr<juce::InterProcessLock>> claimed;
+
+                    for (int r = row; r < row + rows; ++r)
+                        for (int c = column; c < column + columns; ++c)
+                            if (auto lock = tryClaimSlot (r * slotColumns + c))
+                                claimed.push_back (std::move (lock));
+
+                    if ((int) claimed.size() == rows * columns)
+                    {
+                        locks = std::move (claimed);
+                        bounds = slotBounds (row * slotColumns + column)
+                                     .getUnion (slotBounds ((row + rows - 1) * slotColumns + column + columns - 1));
+                    }
+                }
+            }
+
+            if (locks.empty())
+                juce::Thread::sleep (25);
+        }
+
+        jassert (! locks.empty());
+    }
+
+    ScreenArea::~ScreenArea() = default;
 
     void putOnDesktop (juce::Component& c, const ScreenSlot& slot, juce::Point<int> size)
     {

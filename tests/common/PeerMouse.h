@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 namespace lumbrix::test
 {
@@ -54,6 +55,22 @@ namespace lumbrix::test
 
     private:
         std::unique_ptr<juce::InterProcessLock> lock;
+        juce::Rectangle<int> bounds;
+    };
+
+    /** A block of adjacent screen slots, claimed together, for a window larger than one slot.
+        The gaps between the slots of the block belong to it as well. */
+    class ScreenArea
+    {
+    public:
+        /** Claims the smallest block of slots that holds a window of this size. */
+        explicit ScreenArea (juce::Point<int> windowSize);
+        ~ScreenArea();
+
+        juce::Rectangle<int> getBounds() const noexcept  { return bounds; }
+
+    private:
+        std::vector<std::unique_ptr<juce::InterProcessLock>> locks;
         juce::Rectangle<int> bounds;
     };
 

@@ -1,0 +1,203 @@
+#include "playlist/Document.h"
+#include "playlist/MetadataCache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace lumbrix::playlist;
+
+namespace
+{
+    // Resident memory in kB: peak since the last reset, and now (Linux).
+    juce::int64 statusField (const char* name)
+    {
+        std::ifstream status ("/proc/self/status");
+        std::string line;
+
+        while (std::getline (status, line))
+            if (line.rfind (name, 0) == 0)
+                return std::stoll (line.substr (std::strlen (name)));
+
+        return 0;
+    }
+
+    /** Peak resident growth over a benchmark, in MB, from the kernel's high-water mark. Free heap is handed
+        back first, so what the benchmark allocates shows as growth rather than reuse. */
+    struct PeakMemory
+    {
+        PeakMemory()
+        {
+            ::malloc_trim (0);
+            std::ofstream ("/proc/self/clear_refs") << "5";
+            startKb = statusField ("VmRSS:");
+        }
+
+        double megabytes() const   { return (double) (statusField ("VmHWM:") - startKb) / 1024.0; }
+
+        juce::int64 startKb = 0;
+    };
+
+    juce::Array<juce::File> manyFiles (int n, const juce::String& folder = "/nonexistent-lumbrix-bench")
+    {
+        juce::Array<juce::File> files;
+        files.ensureStorageAllocated (n);
+
+        for (int i = 0; i < n; ++i)
+            files.add (juce::File (folder + "/Artist " + juce::String (i % 997) + "/Album " + juce::String (i % 89)
+                                   + "/" + juce::String (i).paddedLeft ('0', 6) + " Track.flac"));
+
+        return files;
+    }
+
+    // Tags in no particular order, with the repeats and numbers real libraries have.
+    std::vector<MetadataSnapshot> manySnapshots (int n)
+    {
+        juce::Random random (42);
+        std::vector<MetadataSnapshot> snapshots;
+        snapshots.reserve ((size_t) n);
+
+        for (int i = 0; i < n; ++i)
+            snapshots.push_back ({ "Track " + juce::String (random.nextInt (n)) + " of Something",
+                                   "Artist " + juce::String (random.nextInt (2000)),
+                                   "Album " + juce::String (random.nextInt (5000)), 1 });
+
+        return snapshots;
+    }
+
+    struct Edit
+    {
+        explicit Edit (Document& d) : document (d), ticket (d.beginEdit()) {}
+        ~Edit()   { document.releaseEditTicket (ticket); }
+
+        Document& document;
+        Document::EditTicket ticket;
+    };
+
+    void fill (Document& document, int n)
+    {
+        Edit edit (document);
+        auto change = document.stageReplaceAll (manyFiles (n), edit.ticket, manySnapshots (n));
+        document.commit (change, edit.ticket);
+    }
+}
+
+static void BM_PlaylistReplaceAll (benchmark::State& state)
+{
+    const auto n = (int) state.range (0);
+    const auto files = manyFiles (n);
+    const auto snapshots = manySnapshots (n);
+    Document document;
+    fill (document, n);
+
+    PeakMemory peak;
+
+    for (auto _ : state)
+    {
+        Edit edit (document);
+        auto change = document.stageReplaceAll (files, edit.ticket, snapshots);
+        benchmark::DoNotOptimize (document.commit (change, edit.ticket));
+    }
+
+    state.counters["peak_MB"] = peak.megabytes();
+    state.SetComplexityN (n);
+}
+
+static void sortBenchmark (benchmark::State& state, int key)
+{
+    const auto n = (int) state.range (0);
+    Document document;
+    fill (document, n);
+    bool descending = false;
+    std::vector<Document::SortRow> rows;
+
+    PeakMemory peak;
+
+    for (auto _ : state)
+    {
+        // The deck hands fresh tags for every row, read against this version.
+        state.PauseTiming();
+        rows.clear();
+        rows.reserve ((size_t) n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto token = document.tokenForRow (i);
+            const auto* entry = document.entryForRow (i);
+            rows.push_back ({ token.generation, token.revision, token.entryId, entry->file,
+                              entry->title, entry->artist, entry->album, entry->status });
+        }
+
+        descending = ! descending;
+        state.ResumeTiming();
+
+        Edit edit (document);
+        auto change = document.stageSortOrApply ({ key, descending }, edit.ticket, rows);
+        benchmark::DoNotOptimize (document.commit (change, edit.ticket));
+    }
+
+    state.counters["peak_MB"] = peak.megabytes();
+    state.SetComplexityN (n);
+}
+
+static void BM_PlaylistSortByTitle (benchmark::State& state)    { sortBenchmark (state, 1); }
+static void BM_PlaylistSortByArtist (benchmark::State& state)   { sortBenchmark (state, 2); }
+
+namespace
+{
+    /** Tiny real files, made once per size and removed at exit. */
+    const juce::Array<juce::File>& realFiles (int n)
+    {
+        static std::map<int, juce::Array<juce::File>> made;
+        static juce::TemporaryFile folderName;
+        static struct Cleanup { ~Cleanup() { folderName.getFile().deleteRecursively(); } } cleanup;
+
+        auto& files = made[n];
+
+        if (files.isEmpty())
+        {
+            const auto folder = folderName.getFile().getChildFile (juce::String (n));
+            folder.createDirectory();
+
+            for (int i = 0; i < n; ++i)
+            {
+                auto file = folder.getChildFile (juce::String (i).paddedLeft ('0', 6) + ".flac");
+                file.replaceWithText ("x");
+                files.add (file);
+            }
+        }
+
+        return files;
+    }
+}
+
+static void BM_MetadataSnapshotsFor (benchmark::State& state)
+{
+    const auto n = (int) state.range (0);
+    const auto& files = realFiles (n);
+    MetadataCache cache;
+    int reads = 0;
+    const MetadataCache::Reader reader = [&reads] (const juce::File&) { ++reads; return MetadataSnapshot { "T", "A", "L", 1 }; };
+    cache.snapshotsFor (files, reader);
+    reads = 0;
+
+    PeakMemory peak;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (cache.snapshotsFor (files, reader));
+
+    state.counters["peak_MB"] = peak.megabytes();
+    state.counters["reads_per_call"] = (double) reads / (double) state.iterations();
+    state.SetComplexityN (n);
+}
+
+BENCHMARK (BM_PlaylistReplaceAll)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_PlaylistSortByTitle)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
+BENCHMARK (BM_PlaylistSortByArtist)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
+// Up to the cache's bound every file is held; beyond it most are read again on each call.
+BENCHMARK (BM_MetadataSnapshotsFor)->Arg (1000)->Arg (2048)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();

@@ -1,0 +1,187 @@
+// The spectrum front end and the two views: one analysis frame against the bare transforms it
+// makes, the front end's share of a core for 48 kHz programme, and the paint cost of each view.
+
+#include <benchmark/benchmark.h>
+
+#include "meters/AnalogSpectrumRTA.h"
+#include "meters/DigitalSpectrumFFT.h"
+#include "meters/SpectrumFace.h"
+#include "meters/SpectrumAnalyser.h"
+#include "meters/SpectrumTransform.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+    double rateForOrder (int order)
+    {
+        return order == 13 ? 48000.0 : (order == 14 ? 96000.0 : 192000.0);
+    }
+
+    /** Pink-ish programme: noise through a one-pole low-pass plus a tone, looped by the reader. */
+    struct Programme
+    {
+        std::vector<float> left, right;
+        size_t position = 0;
+
+        explicit Programme (int numFrames)
+        {
+            juce::Random random (42);
+            float l = 0, r = 0;
+
+            for (int i = 0; i < numFrames; ++i)
+            {
+                l = 0.97f * l + 0.03f * (random.nextFloat() - 0.5f);
+                r = 0.97f * r + 0.03f * (random.nextFloat() - 0.5f);
+                const auto tone = 0.1f * std::sin (0.13f * (float) i);
+                left.push_back (4.0f * l + tone);
+                right.push_back (4.0f * r + tone);
+            }
+        }
+
+        int read (float* l, float* r, int maxFrames)
+        {
+            for (int i = 0; i < maxFrames; ++i)
+            {
+                l[i] = left[position];
+                r[i] = right[position];
+                position = (position + 1) % left.size();
+            }
+
+            return maxFrames;
+        }
+    };
+
+    /** A reader that hands out a fixed number of frames per tick, as 1/60 s of audio would. */
+    struct Feed
+    {
+        Programme programme { 1 << 16 };
+        int perTick = 800;
+
+        int read (float* l, float* r, int maxFrames) { return programme.read (l, r, std::min (perTick, maxFrames)); }
+    };
+
+    void analysisFrame (benchmark::State& state)
+    {
+        const auto order = (int) state.range (0);
+        auto analyser = std::make_unique<SpectrumAnalyser>();
+        Programme programme (1 << order);
+        analyser->readFrames = [&] (float* l, float* r, int n) { return programme.read (l, r, n); };
+        analyser->configureAnalysisForSampleRate (rateForOrder (order));
+
+        RtaBands bands;
+        FftCurve curve;
+        analyser->pushBands = [&] (const RtaBands& b, double) { bands = b; };
+        analyser->pushBins = [&] (const FftCurve& c, double) { curve = c; };
+
+        // Fill the frame with programme, so the frame works on real data.
+        for (int i = 0; i < 8; ++i)
+            analyser->pumpAnalysis (false);
+
+        for (auto _ : state)
+        {
+            analyser->runAnalysisFrame();
+            benchmark::DoNotOptimize (bands.levels.data());
+            benchmark::DoNotOptimize (curve.levels.data());
+        }
+
+        state.SetLabel ("N=" + std::to_string (1 << order));
+    }
+
+    // What the frame cannot do without: fresh input and the two transforms (copying the input
+    // in keeps the data finite from one iteration to the next).
+    void bareTransforms (benchmark::State& state)
+    {
+        const auto order = (int) state.range (0);
+        const auto n = 1 << order;
+        SpectrumTransform fft (order);
+        Programme programme (n);
+        std::vector<float> workLeft ((size_t) (n / 2 + 1)), workRight ((size_t) (n / 2 + 1));
+
+        for (auto _ : state)
+        {
+            std::copy (programme.left.begin(), programme.left.end(), fft.getInput());
+            fft.performFrequencyOnlyForwardTransform (workLeft.data());
+            std::copy (programme.right.begin(), programme.right.end(), fft.getInput());
+            fft.performFrequencyOnlyForwardTransform (workRight.data());
+            benchmark::DoNotOptimize (workLeft.data());
+            benchmark::DoNotOptimize (workRight.data());
+        }
+
+        state.SetLabel ("N=" + std::to_string (n));
+    }
+
+    // One second of 48 kHz stereo programme, pumped in 60 ticks of 800 frames.
+    void frontEndPerSecondOf48k (benchmark::State& state)
+    {
+        auto analyser = std::make_unique<SpectrumAnalyser>();
+        Feed feed;
+        analyser->readFrames = [&] (float* l, float* r, int n) { return feed.read (l, r, n); };
+        analyser->getDeviceSampleRate = [] { return std::optional<double> (48000.0); };
+
+        AnalogSpectrumRTA rta;
+        DigitalSpectrumFFT fft;
+        analyser->pushBands = [&] (const RtaBands& b, double s) { rta.pushBands (b, s); };
+        analyser->pushBins = [&] (const FftCurve& c, double s) { fft.pushBins (c, s); };
+        analyser->configureAnalysisForSampleRate (48000.0);
+
+        for (auto _ : state)
+            for (int tick = 0; tick < 60; ++tick)
+                analyser->pumpAnalysis (true);
+
+        // Seconds of work per second of audio, in percent of one core.
+        state.counters["core%"] = benchmark::Counter (0.01, benchmark::Counter::kIsIterationInvariantRate
+                                                                | benchmark::Counter::kInvert);
+    }
+
+    template <typename View>
+    void paintView (benchmark::State& state)
+    {
+        const auto width = (int) state.range (0);
+        const auto scale = (int) state.range (1);
+        const auto onlyPlot = state.range (2) != 0;   // what a new picture repaints
+
+        auto analyser = std::make_unique<SpectrumAnalyser>();
+        Feed feed;
+        analyser->readFrames = [&] (float* l, float* r, int n) { return feed.read (l, r, n); };
+
+        View view;
+        view.setSize (width, 200);
+        view.setCompact (width == 326);
+
+        if constexpr (std::is_same_v<View, AnalogSpectrumRTA>)
+            analyser->pushBands = [&] (const RtaBands& b, double s) { view.pushBands (b, s); };
+        else
+            analyser->pushBins = [&] (const FftCurve& c, double s) { view.pushBins (c, s); };
+
+        analyser->configureAnalysisForSampleRate (48000.0);
+
+        for (int tick = 0; tick < 120; ++tick)
+            analyser->pumpAnalysis (true);
+
+        juce::Image image (juce::Image::ARGB, width * scale, 200 * scale, true);
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale ((float) scale));
+
+            if (onlyPlot)
+                g.reduceClipRegion (SpectrumFace::getLayout (width, 200).plot.getSmallestIntegerContainer());
+
+            view.paintEntireComponent (g, false);
+        }
+
+        // Paint time in percent of one 1/60 s frame.
+        state.counters["frame%"] = benchmark::Counter (0.01 / 60.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                         | benchmark::Counter::kInvert);
+        state.SetLabel (std::to_string (width) + "x200@" + std::to_string (scale) + "x" + (onlyPlot ? " new picture" : " whole view"));
+    }
+}
+
+BENCHMARK (analysisFrame)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+BENCHMARK (bareTransforms)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+BENCHMARK (frontEndPerSecondOf48k)->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (paintView, AnalogSpectrumRTA)->ArgsProduct ({ { 326, 764 }, { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE (paintView, DigitalSpectrumFFT)->ArgsProduct ({ { 326, 764 }, { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
