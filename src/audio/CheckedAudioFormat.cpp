@@ -2,8 +2,125 @@
 
 #include "audio/FiniteSampleReader.h"
 
+#include <vorbis/vorbisfile.h>
+
+#include <climits>
+
 namespace lumbrix
 {
+    namespace
+    {
+        /*  JUCE's WAV and AIFF readers allocate the length that a metadata chunk's header
+            claims (up to 4 GiB) before reading it. True unless such a chunk claims more bytes
+            than the stream holds. Walks the top-level chunks as those readers do, then puts
+            the stream back. */
+        bool metadataChunksFitInStream (juce::InputStream& in)
+        {
+            const auto start = in.getPosition();
+            const auto total = in.getTotalLength();
+            char head[12] {};
+
+            if (total < 0 || in.read (head, 12) != 12)
+                return in.setPosition (start), true;
+
+            const bool riff = std::memcmp (head, "RIFF", 4) == 0 || std::memcmp (head, "RF64", 4) == 0;
+            const bool aiff = std::memcmp (head, "FORM", 4) == 0;
+            bool fits = true;
+
+            auto isAllocated = [&] (const char* id)
+            {
+                if (aiff)
+                    return std::memcmp (id, "INST", 4) == 0;
+
+                for (auto* name : { "bext", "smpl", "inst", "INST", "cue " })
+                    if (std::memcmp (id, name, 4) == 0)
+                        return true;
+
+                return false;
+            };
+
+            auto pos = start + 12;
+
+            // A real file has a handful of chunks; past this many the rest are left to JUCE.
+            for (int chunk = 0; (riff || aiff) && chunk < 10000 && pos + 8 <= total; ++chunk)
+            {
+                juce::uint8 header[8] {};
+
+                if (! in.setPosition (pos) || in.read (header, 8) != 8)
+                    break;
+
+                const auto size = aiff ? juce::ByteOrder::bigEndianInt (header + 4) : juce::ByteOrder::littleEndianInt (header + 4);
+                const auto dataStart = pos + 8;
+
+                if (isAllocated (reinterpret_cast<const char*> (header)) && (juce::int64) size > total - dataStart)
+                {
+                    fits = false;
+                    break;
+                }
+
+                const auto chunkEnd = dataStart + (juce::int64) size;
+                pos = aiff ? chunkEnd + (chunkEnd & 1) : chunkEnd + (size & 1);
+            }
+
+            in.setPosition (start);
+            return fits;
+        }
+
+        /*  JUCE's Ogg reader copies as many channels as the file's first stream has from every
+            chained stream after it: one with fewer channels makes it read past libvorbis's
+            channel table. True unless the chained streams differ in channel count. Opens the
+            stream the way that reader does, then puts it back. */
+        bool vorbisStreamsShareChannelCount (juce::InputStream& in)
+        {
+            const auto start = in.getPosition();
+
+            ov_callbacks callbacks {};
+            callbacks.read_func = [] (void* buffer, size_t size, size_t count, void* source) -> size_t
+            {
+                if (size == 0)
+                    return 0;
+
+                const auto got = static_cast<juce::InputStream*> (source)->read (buffer, (int) juce::jmin (size * count, (size_t) INT_MAX));
+                return (size_t) juce::jmax (0, got) / size;
+            };
+            callbacks.seek_func = [] (void* source, ogg_int64_t offset, int whence) -> int
+            {
+                auto& stream = *static_cast<juce::InputStream*> (source);
+
+                if (whence == SEEK_CUR)
+                    offset += stream.getPosition();
+                else if (whence == SEEK_END)
+                    offset += stream.getTotalLength();
+
+                return stream.setPosition (offset) ? 0 : -1;
+            };
+            callbacks.close_func = nullptr; // the stream is not ours to close
+            callbacks.tell_func = [] (void* source) -> long
+            {
+                return (long) static_cast<juce::InputStream*> (source)->getPosition();
+            };
+
+            OggVorbis_File file {};
+            bool same = true;
+
+            if (ov_open_callbacks (&in, &file, nullptr, 0, callbacks) == 0)
+            {
+                const auto* first = ov_info (&file, 0);
+
+                for (long link = 1; first != nullptr && link < ov_streams (&file); ++link)
+                {
+                    const auto* info = ov_info (&file, (int) link);
+                    same = same && info != nullptr && info->channels == first->channels;
+                }
+
+                ov_clear (&file);
+            }
+
+            in.setPosition (start);
+            return same;
+        }
+    }
+
     CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> formatToCheck)
         : juce::AudioFormat (formatToCheck->getFormatName(), formatToCheck->getFileExtensions()),
           format (std::move (formatToCheck))
@@ -45,6 +162,21 @@ namespace lumbrix
     juce::AudioFormatReader* CheckedAudioFormat::createReaderFor (juce::InputStream* sourceStream,
                                                                   bool deleteStreamIfOpeningFails)
     {
+        if (sourceStream == nullptr)
+            return nullptr;
+
+        const bool safe = format->isCompressed()
+                              ? (dynamic_cast<juce::OggVorbisAudioFormat*> (format.get()) == nullptr || vorbisStreamsShareChannelCount (*sourceStream))
+                              : metadataChunksFitInStream (*sourceStream);
+
+        if (! safe)
+        {
+            if (deleteStreamIfOpeningFails)
+                delete sourceStream;
+
+            return nullptr;
+        }
+
         std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
 
         if (reader == nullptr)
@@ -61,14 +193,17 @@ namespace lumbrix
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (const juce::File& file)
     {
-        std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (file));
-        return reader != nullptr && isReadable (*reader, ! format->isCompressed()) && ! reader->usesFloatingPointData
-                   ? reader.release() : nullptr;
+        return createMemoryMappedReader (file.createInputStream().release());
     }
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (juce::FileInputStream* fin)
     {
-        std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (fin));
+        std::unique_ptr<juce::FileInputStream> stream (fin);
+
+        if (stream == nullptr || (! format->isCompressed() && ! metadataChunksFitInStream (*stream)))
+            return nullptr;
+
+        std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (stream.release()));
         return reader != nullptr && isReadable (*reader, ! format->isCompressed()) && ! reader->usesFloatingPointData
                    ? reader.release() : nullptr;
     }

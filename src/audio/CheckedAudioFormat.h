@@ -9,7 +9,9 @@ namespace lumbrix
         JUCE 7's WAV and AIFF readers loop for ever on a frame wider than their 5760-byte
         scratch buffer (a damaged header with hundreds of channels) and read other sample
         widths as garbage; a wild sample rate would have the transport resample by a ratio
-        of millions. Such readers are refused here, so a damaged file simply has no reader, and
+        of millions. They also allocate what a WAV or AIFF metadata chunk claims (up to 4 GiB),
+        and JUCE's Ogg reader overruns on a chained stream with fewer channels than its first.
+        Such files and readers are refused here, so a damaged file simply has no reader, and
         floating-point readers come wrapped so that they never give a NaN or an infinity (a
         memory-mapped one cannot be wrapped and is refused). */
     class CheckedAudioFormat : public juce::AudioFormat

@@ -38,6 +38,14 @@ namespace lumbrix::test
             if (writeFloatFile (wav, floatFile, 44100.0, 32, signal, 0))
                 floatFile.loadFileAsData (files["float wav"]);
 
+            const auto monoOgg = scratch.file ("mono.ogg");
+            juce::OggVorbisAudioFormat ogg;
+            juce::AudioBuffer<float> mono (1, signal.getNumSamples());
+            mono.copyFrom (0, 0, signal, 0, 0, signal.getNumSamples());
+
+            if (writeFloatFile (ogg, monoOgg, 44100.0, 16, mono, 0))
+                monoOgg.loadFileAsData (files["mono ogg"]);
+
             return files;
         }
 
@@ -69,6 +77,26 @@ namespace lumbrix::test
                 }
             }
 
+            return data;
+        }
+
+        // Appends a WAV chunk whose header claims `claimed` bytes, and makes the RIFF chunk claim
+        // everything, so that a reader walks on to it.
+        juce::MemoryBlock withOversizedChunk (juce::MemoryBlock data, const char* chunkId, juce::uint32 claimed)
+        {
+            auto putSize = [&] (size_t at, juce::uint32 value)
+            {
+                auto* p = static_cast<juce::uint8*> (data.getData()) + at;
+
+                for (int b = 0; b < 4; ++b)
+                    p[b] = (juce::uint8) (value >> (8 * b));
+            };
+
+            putSize (4, 0xffffffffu);
+            const auto at = data.getSize();
+            data.append (chunkId, 4);
+            data.append ("\0\0\0\0" "abcd", 8);
+            putSize (at + 4, claimed);
             return data;
         }
 
@@ -131,7 +159,7 @@ namespace lumbrix::test
     {
         ScratchFolder scratch;
         const auto valid = makeValidFiles (scratch);
-        ASSERT_EQ (valid.size(), 6u);
+        ASSERT_EQ (valid.size(), 7u);
 
         struct Case
         {
@@ -165,6 +193,11 @@ namespace lumbrix::test
                 cases.push_back ({ "4000 channels", extension, patchChunk (good, "fmt ", 2, 2, false, 4000), true });
                 cases.push_back ({ "100 MHz sample rate", extension, patchChunk (good, "fmt ", 4, 4, false, 100000000), true });
 
+                // JUCE would allocate what these metadata chunks claim before reading them.
+                for (auto* chunk : { "cue ", "smpl", "bext", "inst" })
+                    cases.push_back ({ juce::String (chunk).trim() + " chunk claiming 4 GiB", extension,
+                                       withOversizedChunk (good, chunk, 0xfffffff0u), true });
+
                 // Float data that claims 24 bits, and float data holding NaNs and infinities.
                 const auto& floatWav = valid.at ("float wav");
                 cases.push_back ({ "24-bit float", extension, patchChunk (floatWav, "fmt ", 14, 2, false, 24), true });
@@ -179,6 +212,15 @@ namespace lumbrix::test
                 decoded.flush();
                 cases.push_back ({ "18 channels of 4160 bits", extension, wideFrames, true });
                 cases.push_back ({ "12-bit samples", extension, patchChunk (good, "COMM", 6, 2, true, 12), true });
+            }
+
+            if (juce::String (extension) == "ogg")
+            {
+                // A chained stream whose second part has fewer channels: JUCE's reader would
+                // read past libvorbis's channel table.
+                auto chained = good;
+                chained.append (valid.at ("mono ogg").getData(), valid.at ("mono ogg").getSize());
+                cases.push_back ({ "chained stream with fewer channels", extension, chained, true });
             }
 
             for (auto* other : extensions)
