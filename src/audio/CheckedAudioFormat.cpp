@@ -1,6 +1,7 @@
 #include "audio/CheckedAudioFormat.h"
 
 #include "audio/FiniteSampleReader.h"
+#include "audio/MaskedChunkInputStream.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -13,8 +14,8 @@ namespace lumbrix
         /*  JUCE's WAV and AIFF readers allocate the length that a metadata chunk's header
             claims (up to 4 GiB) before reading it. True unless such a chunk claims more bytes
             than the stream holds. Walks the top-level chunks as those readers do, then puts
-            the stream back. */
-        bool metadataChunksFitInStream (juce::InputStream& in)
+            the stream back. The positions of a WAV file's XML chunk ids go to xmlChunkIds. */
+        bool metadataChunksFitInStream (juce::InputStream& in, std::vector<juce::int64>& xmlChunkIds)
         {
             const auto start = in.getPosition();
             const auto total = in.getTotalLength();
@@ -57,6 +58,9 @@ namespace lumbrix
                     fits = false;
                     break;
                 }
+
+                if (riff && (std::memcmp (header, "iXML", 4) == 0 || std::memcmp (header, "axml", 4) == 0))
+                    xmlChunkIds.push_back (pos);
 
                 const auto chunkEnd = dataStart + (juce::int64) size;
                 pos = aiff ? chunkEnd + (chunkEnd & 1) : chunkEnd + (size & 1);
@@ -165,9 +169,10 @@ namespace lumbrix
         if (sourceStream == nullptr)
             return nullptr;
 
+        std::vector<juce::int64> xmlChunkIds;
         const bool safe = format->isCompressed()
                               ? (dynamic_cast<juce::OggVorbisAudioFormat*> (format.get()) == nullptr || vorbisStreamsShareChannelCount (*sourceStream))
-                              : metadataChunksFitInStream (*sourceStream);
+                              : metadataChunksFitInStream (*sourceStream, xmlChunkIds);
 
         if (! safe)
         {
@@ -177,15 +182,31 @@ namespace lumbrix
             return nullptr;
         }
 
-        std::unique_ptr<juce::AudioFormatReader> reader (format->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
+        // JUCE's XML parser reads past the end of malformed text: its reader never sees the
+        // XML chunks, whose metadata nothing here uses.
+        MaskedChunkInputStream* masked = xmlChunkIds.empty() ? nullptr : new MaskedChunkInputStream (sourceStream, std::move (xmlChunkIds));
+
+        std::unique_ptr<juce::AudioFormatReader> reader (masked != nullptr ? format->createReaderFor (masked, true)
+                                                                           : format->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
 
         if (reader == nullptr)
-            return nullptr;
+        {
+            if (masked != nullptr && deleteStreamIfOpeningFails)
+                delete sourceStream;
 
-        if (isReadable (*reader, ! format->isCompressed()))
+            return nullptr;
+        }
+
+        const bool readable = isReadable (*reader, ! format->isCompressed());
+
+        // The reader owns the mask, and the mask the source unless the caller keeps it.
+        if (masked != nullptr && (readable || deleteStreamIfOpeningFails))
+            masked->takeOwnershipOfSource();
+
+        if (readable)
             return reader->usesFloatingPointData ? new FiniteSampleReader (std::move (reader)) : reader.release();
 
-        if (! deleteStreamIfOpeningFails)
+        if (masked == nullptr && ! deleteStreamIfOpeningFails)
             reader->input = nullptr;
 
         return nullptr;
@@ -199,8 +220,10 @@ namespace lumbrix
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (juce::FileInputStream* fin)
     {
         std::unique_ptr<juce::FileInputStream> stream (fin);
+        std::vector<juce::int64> xmlChunkIds;
 
-        if (stream == nullptr || (! format->isCompressed() && ! metadataChunksFitInStream (*stream)))
+        // A memory-mapped reader cannot have its chunks masked: one with XML chunks is refused.
+        if (stream == nullptr || (! format->isCompressed() && (! metadataChunksFitInStream (*stream, xmlChunkIds) || ! xmlChunkIds.empty())))
             return nullptr;
 
         std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (stream.release()));

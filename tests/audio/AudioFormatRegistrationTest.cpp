@@ -201,3 +201,62 @@ namespace lumbrix::test
             return (juce::String ((int) info.param.rate) + (info.param.channels == 1 ? "_mono" : "_stereo")).toStdString();
         });
 }
+
+namespace lumbrix::test
+{
+    // JUCE's XML parser reads past the end of malformed text, so the WAV reader is kept away
+    // from iXML and axml chunks: such a file still opens and gives the same samples.
+    TEST (AudioFormatRegistration, WavXmlChunksAreSkippedNotParsed)
+    {
+        ScratchFolder scratch;
+        const int length = 5003;
+        const auto written = makeIntegerSignal (2, length, 16, 11);
+        juce::WavAudioFormat wav;
+        const auto plainFile = scratch.file ("plain.wav");
+        ASSERT_TRUE (writeIntegerFile (wav, plainFile, 44100.0, 16, written));
+        juce::MemoryBlock plain;
+        ASSERT_TRUE (plainFile.loadFileAsData (plain));
+
+        // Before the data chunk, so that a mask in the wrong place would spoil the samples.
+        size_t dataChunk = 12;
+
+        while (dataChunk + 4 < plain.getSize() && std::memcmp (static_cast<const char*> (plain.getData()) + dataChunk, "data", 4) != 0)
+            ++dataChunk;
+
+        ASSERT_LT (dataChunk + 4, plain.getSize());
+
+        for (auto* id : { "iXML", "axml" })
+        {
+            juce::MemoryBlock data (plain.getData(), dataChunk);
+            const juce::String xml ("<BWFXML><PROJECT>x</PROJECT><NOTE><![CDATA[");
+            data.append (id, 4);
+            const juce::uint32 size = (juce::uint32) xml.getNumBytesAsUTF8();
+            const juce::uint8 sizeBytes[] = { (juce::uint8) size, (juce::uint8) (size >> 8), 0, 0 };
+            data.append (sizeBytes, 4);
+            data.append (xml.toRawUTF8(), size);
+
+            if ((size & 1) != 0)
+                data.append ("", 1);
+
+            data.append (static_cast<const char*> (plain.getData()) + dataChunk, plain.getSize() - dataChunk);
+
+            const juce::uint32 riffSize = (juce::uint32) data.getSize() - 8;
+            auto* bytes = static_cast<juce::uint8*> (data.getData());
+
+            for (int b = 0; b < 4; ++b)
+                bytes[4 + b] = (juce::uint8) (riffSize >> (8 * b));
+
+            const auto file = scratch.file (juce::String ("xml-") + id + ".wav");
+            ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+
+            auto reader = openWithRegisteredFormats (file);
+            ASSERT_NE (reader, nullptr) << id;
+            EXPECT_EQ (reader->lengthInSamples, length);
+
+            std::vector<std::vector<int>> decoded (2, std::vector<int> ((size_t) length, 0));
+            int* pointers[] = { decoded[0].data(), decoded[1].data() };
+            ASSERT_TRUE (reader->read (pointers, 2, 0, length, false));
+            EXPECT_TRUE (decoded == written) << id;
+        }
+    }
+}

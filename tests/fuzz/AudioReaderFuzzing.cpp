@@ -9,8 +9,9 @@ namespace lumbrix::test
     namespace
     {
         // A damaged header can claim any length, and past the data a reader gives silence:
-        // reading more than this finds nothing new and only costs time.
-        constexpr juce::int64 maxSamplesRead = 1 << 20;
+        // reading more than this many samples of all channels finds nothing new and only
+        // costs time (readers decode every channel, whatever the caller asks for).
+        constexpr juce::int64 maxChannelSamplesRead = 1 << 21;
         constexpr int blockSize = 4096;
     }
 
@@ -37,7 +38,7 @@ namespace lumbrix::test
 
         // The same buffer the deck's reader source gives: at most two channels.
         juce::AudioBuffer<float> buffer (2, blockSize);
-        const auto length = juce::jmin (reader->lengthInSamples, maxSamplesRead);
+        const auto length = juce::jmin (reader->lengthInSamples, maxChannelSamplesRead / juce::jmax (1u, reader->numChannels));
         juce::int64 read = 0;
 
         for (juce::int64 start = 0; start < length; start += blockSize)
