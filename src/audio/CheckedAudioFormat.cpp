@@ -21,11 +21,9 @@ namespace lumbrix
             const auto total = in.getTotalLength();
             char head[12] {};
 
-            if (total < 0 || in.read (head, 12) != 12)
-                return in.setPosition (start), true;
-
-            const bool riff = std::memcmp (head, "RIFF", 4) == 0 || std::memcmp (head, "RF64", 4) == 0;
-            const bool aiff = std::memcmp (head, "FORM", 4) == 0;
+            const bool haveHead = total >= 0 && in.read (head, 12) == 12;
+            const bool riff = haveHead && (std::memcmp (head, "RIFF", 4) == 0 || std::memcmp (head, "RF64", 4) == 0);
+            const bool aiff = haveHead && std::memcmp (head, "FORM", 4) == 0;
             bool fits = true;
 
             auto isAllocated = [&] (const char* id)
@@ -42,8 +40,8 @@ namespace lumbrix
 
             auto pos = start + 12;
 
-            // A real file has a handful of chunks; past this many the rest are left to JUCE.
-            for (int chunk = 0; (riff || aiff) && chunk < 10000 && pos + 8 <= total; ++chunk)
+            // Every chunk, as the readers walk them all too.
+            while ((riff || aiff) && pos + 8 <= total)
             {
                 juce::uint8 header[8] {};
 
