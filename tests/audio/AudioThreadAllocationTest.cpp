@@ -1,7 +1,9 @@
 // Our audio stages must never allocate: a malloc that stalls in the device callback is a dropout.
 // The allocation counter counts what the rendering thread asks of the heap.
 
+#include "AudioTestFiles.h"
 #include "AudioTestHelpers.h"
+#include "audio/AudioFormatRegistration.h"
 #include "audio/LUMBRIXSourceRouter.h"
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
@@ -97,4 +99,46 @@ TEST (AudioThread, OurStagesNeverAllocate)
     free (probe);
     allocations::setCountingOnThisThread (false);
     EXPECT_EQ (allocations::getCount(), 2);
+}
+
+// The player reads its file on the transport's thread: our readers allocate only on opening.
+TEST (AudioThread, OurReadersNeverAllocateAfterOpening)
+{
+    namespace allocations = lumbrix::test::allocations;
+
+    if (! allocations::canCount())
+        GTEST_SKIP() << "the sanitizer's allocator cannot be counted";
+
+    using namespace lumbrix::test;
+    ScratchFolder scratch;
+    const int length = 100000;
+    const auto signal = makeTestSignal (2, 44100.0, length);
+
+    const auto mp3File = scratch.file ("signal.mp3");
+    const auto mp3 = encodeMp3 (signal, { 44100, 128, -1, true });
+    ASSERT_TRUE (mp3File.replaceWithData (mp3.getData(), mp3.getSize()));
+
+    const auto flacFile = scratch.file ("signal.flac");
+    juce::AudioFormatManager manager;
+    lumbrix::registerAudioFormats (manager);
+    ASSERT_TRUE (writeIntegerFile (*manager.findFormatForFileExtension ("flac"), flacFile, 44100.0, 16,
+                                   makeIntegerSignal (2, length, 16, 3)));
+
+    for (const auto& file : { mp3File, flacFile })
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));
+        ASSERT_NE (reader, nullptr) << file.getFileName();
+        juce::AudioBuffer<float> block (2, 512);
+        allocations::resetCount();
+
+        // Straight through, then seeks back, forward and past the end, as the transport reads.
+        allocations::setCountingOnThisThread (true);
+        for (juce::int64 pos = 0; pos < length; pos += 512)
+            reader->read (&block, 0, 512, pos, true, true);
+        for (juce::int64 pos : { 1000, 70001, 20000, 99999, 200000, 5 })
+            reader->read (&block, 0, 512, pos, true, true);
+        allocations::setCountingOnThisThread (false);
+
+        EXPECT_EQ (allocations::getCount(), 0) << file.getFileName();
+    }
 }

@@ -1,0 +1,8 @@
+#include "fuzz/AudioReaderFuzzing.h"
+
+// One target per format: LUMBRIX_FUZZ_EXTENSION names it.
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    lumbrix::test::decodeFuzzInput (LUMBRIX_FUZZ_EXTENSION, data, size);
+    return 0;
+}
