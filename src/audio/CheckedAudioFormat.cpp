@@ -122,7 +122,6 @@ namespace lumbrix
             in.setPosition (start);
             return same;
         }
-    }
 
         /*  When libvorbisfile seeks to a point before the first granule position of a stream
             part, it can hand libogg a page it read earlier, after reading on over bytes that
@@ -178,6 +177,7 @@ namespace lumbrix
             in.setPosition (start);
             return contiguous && ! (lostSync && lastGranule == -1);
         }
+    }
 
     CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> formatToCheck)
         : juce::AudioFormat (formatToCheck->getFormatName(), formatToCheck->getFileExtensions()),
