@@ -3,6 +3,7 @@
 #include "audio/FiniteSampleReader.h"
 #include "audio/MaskedChunkInputStream.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <climits>
@@ -121,6 +122,61 @@ namespace lumbrix
             in.setPosition (start);
             return same;
         }
+
+        /*  When libvorbisfile seeks to a point before the first granule position of a stream
+            part, it can hand libogg a page it read earlier, after reading on over bytes that
+            belong to no page: by then libogg has moved its buffer under that page, and the
+            stale page's lengths disagree (libogg then moves a negative number of bytes). Such
+            bytes are lost sync: junk, or pages whose checksum fails. True unless they come
+            between two pages, or end the stream after a page without a granule position
+            (a cut-off file still plays what it has). Walks the pages as libogg finds them,
+            then puts the stream back. */
+        bool oggPagesAreContiguous (juce::InputStream& in)
+        {
+            const auto start = in.getPosition();
+            constexpr int chunkSize = 1 << 16;
+
+            ogg_sync_state sync;
+            ogg_sync_init (&sync);
+
+            bool seenPage = false, lostSync = false, contiguous = true;
+            ogg_int64_t lastGranule = -1;
+
+            for (bool atEnd = false; contiguous;)
+            {
+                ogg_page page;
+                const auto got = ogg_sync_pageseek (&sync, &page);
+
+                if (got > 0)
+                {
+                    contiguous = ! (seenPage && lostSync);
+                    seenPage = true;
+                    lostSync = false;
+                    lastGranule = ogg_page_granulepos (&page);
+                }
+                else if (got < 0)
+                {
+                    lostSync = lostSync || seenPage;
+                }
+                else if (atEnd)
+                {
+                    // A partial page at the end is lost sync too.
+                    lostSync = lostSync || (seenPage && sync.fill > sync.returned);
+                    break;
+                }
+                else
+                {
+                    auto* buffer = ogg_sync_buffer (&sync, chunkSize);
+                    const auto read = buffer != nullptr ? in.read (buffer, chunkSize) : 0;
+                    atEnd = read <= 0;
+                    ogg_sync_wrote (&sync, juce::jmax (0, read));
+                }
+            }
+
+            ogg_sync_clear (&sync);
+            in.setPosition (start);
+            return contiguous && ! (lostSync && lastGranule == -1);
+        }
     }
 
     CheckedAudioFormat::CheckedAudioFormat (std::unique_ptr<juce::AudioFormat> formatToCheck)
@@ -169,7 +225,8 @@ namespace lumbrix
 
         std::vector<juce::int64> xmlChunkIds;
         const bool safe = format->isCompressed()
-                              ? (dynamic_cast<juce::OggVorbisAudioFormat*> (format.get()) == nullptr || vorbisStreamsShareChannelCount (*sourceStream))
+                              ? (dynamic_cast<juce::OggVorbisAudioFormat*> (format.get()) == nullptr
+                                     || (oggPagesAreContiguous (*sourceStream) && vorbisStreamsShareChannelCount (*sourceStream)))
                               : metadataChunksFitInStream (*sourceStream, xmlChunkIds);
 
         if (! safe)

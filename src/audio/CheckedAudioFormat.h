@@ -10,7 +10,8 @@ namespace lumbrix
         scratch buffer (a damaged header with hundreds of channels) and read other sample
         widths as garbage; a wild sample rate would have the transport resample by a ratio
         of millions. They also allocate what a WAV or AIFF metadata chunk claims (up to 4 GiB),
-        and JUCE's Ogg reader overruns on a chained stream with fewer channels than its first.
+        JUCE's Ogg reader overruns on a chained stream with fewer channels than its first, and
+        libvorbisfile, seeking, can corrupt libogg's state on an Ogg file with lost sync inside.
         Such files and readers are refused here, so a damaged file simply has no reader, and
         floating-point readers come wrapped so that they never give a NaN or an infinity (a
         memory-mapped one cannot be wrapped and is refused). */

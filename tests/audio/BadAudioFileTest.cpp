@@ -1,9 +1,11 @@
 #include "AudioTestFiles.h"
 
 #include "audio/AudioFormatRegistration.h"
+#include "fuzz/AudioReaderFuzzing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iostream>
 
 namespace lumbrix::test
@@ -254,6 +256,115 @@ namespace lumbrix::test
             EXPECT_EQ (outcome.nonFinite, 0) << label;
             EXPECT_LE (outcome.peak, 1000.0f) << label;
             EXPECT_GE (outcome.length, 0) << label;
+        }
+    }
+}
+
+namespace lumbrix::test
+{
+    namespace
+    {
+        // Where each page of a well-formed Ogg file starts, then where the last one ends.
+        std::vector<size_t> oggPageBoundaries (const juce::MemoryBlock& data)
+        {
+            std::vector<size_t> starts;
+            const auto* p = static_cast<const juce::uint8*> (data.getData());
+            size_t at = 0;
+
+            while (at + 27 <= data.getSize() && std::memcmp (p + at, "OggS", 4) == 0)
+            {
+                starts.push_back (at);
+                size_t body = 0;
+
+                for (int s = 0; s < p[at + 26]; ++s)
+                    body += p[at + 27 + (size_t) s];
+
+                at += 27 + p[at + 26] + body;
+            }
+
+            starts.push_back (at);
+            return starts;
+        }
+    }
+
+    // libvorbisfile, seeking before the first granule position of a stream part, can hand libogg
+    // a page it read before reading on over bytes that belong to no page: libogg's buffer has
+    // moved under that page by then (a negative memmove). Bytes out of sync inside the stream
+    // are refused; bytes after the last page (a tag, a cut-off page) still play.
+    TEST (BadAudioFiles, OggWithLostSyncInsideHasNoReader)
+    {
+        ScratchFolder scratch;
+        const int length = 3 * sourceLength;
+
+        // Noise, so that the audio spans several pages.
+        juce::AudioBuffer<float> noise (2, length);
+        juce::Random random (7);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                noise.setSample (ch, i, 0.5f * (random.nextFloat() - 0.5f));
+
+        juce::OggVorbisAudioFormat ogg;
+        juce::MemoryBlock good;
+        const auto goodFile = scratch.file ("noise.ogg");
+        ASSERT_TRUE (writeFloatFile (ogg, goodFile, 44100.0, 16, noise, 0) && goodFile.loadFileAsData (good));
+
+        const auto pages = oggPageBoundaries (good);
+        ASSERT_GE (pages.size(), 6u);
+        ASSERT_EQ (pages.back(), good.getSize());
+
+        auto withJunkAt = [&] (size_t at, size_t count)
+        {
+            juce::MemoryBlock data (good);
+            data.insert (juce::MemoryBlock (count, true).getData(), count, at);
+            return data;
+        };
+
+        auto flipped = [&] (size_t at)
+        {
+            juce::MemoryBlock data (good);
+            static_cast<juce::uint8*> (data.getData())[at] ^= 0x5a;
+            return data;
+        };
+
+        juce::MemoryBlock tagged (good);
+        juce::MemoryBlock tag (128, true);
+        std::memcpy (tag.getData(), "TAG", 3);
+        tagged.append (tag.getData(), tag.getSize());
+
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (juce::File (LUMBRIX_FUZZ_DIR).getChildFile ("crashes/ogg/lost-sync-inside-stream-when-seeking.ogg").loadFileAsData (saved));
+
+        // Opened from memory and read on from the middle, as the fuzz target found it (it
+        // crashed there).
+        EXPECT_EQ (decodeFuzzInput ("ogg", saved.getData(), saved.getSize()), 0);
+
+        struct Case
+        {
+            const char* name;
+            juce::MemoryBlock data;
+            bool opens;
+        };
+
+        const Case cases[] {
+            { "valid", good, true },
+            { "junk between two audio pages", withJunkAt (pages[4], 100), false },
+            { "audio page with a failing checksum", flipped (pages[4] + 40), false },
+            { "tag after the last page", tagged, true },
+            { "last page cut off", juce::MemoryBlock (good.getData(), good.getSize() - 10), true },
+            { "fuzzed file with junk and foreign pages", saved, false },
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto file = scratch.file (juce::String ("lost-sync-") + juce::String (&c - cases) + ".ogg");
+            ASSERT_TRUE (file.replaceWithData (c.data.getData(), c.data.getSize()));
+
+            const auto outcome = openAndReadAll (file, 2 * length);
+            EXPECT_EQ (outcome.opened, c.opens) << c.name;
+
+            if (c.opens)
+                EXPECT_GE (outcome.length, length / 2) << c.name;
         }
     }
 }
