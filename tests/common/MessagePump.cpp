@@ -1,6 +1,9 @@
 #include "common/MessagePump.h"
 
+// JUCE's X window system and its Xlib entry points, for handlePendingWindowEvents.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <cstdlib>
 
@@ -32,6 +35,25 @@ namespace lumbrix::test
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::sleep (1);
         }
+    }
+
+    void handlePendingWindowEvents()
+    {
+        auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+        auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+
+        if (display == nullptr)
+            return;
+
+        auto& x = *juce::X11Symbols::getInstance();
+
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            x.xSync (display, False);
+        }
+
+        // The connection's own callback: it handles events until Xlib's queue is empty.
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x.xConnectionNumber (display));
     }
 
     bool hasDisplay()

@@ -5,6 +5,48 @@
 
 namespace lumbrix::test
 {
+    namespace
+    {
+        /** JUCE's own stacking of the process's windows, by which a peer decides whether a point of its
+            window lies under another of them: a mouse event there finds no component. */
+        bool isFrontmostOfOurWindows (juce::Component& window)
+        {
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = desktop.getNumComponents(); --i >= 0;)
+                if (auto* c = desktop.getComponent (i); c != nullptr && c->isVisible())
+                    return c == &window;
+
+            return false;
+        }
+
+        /** Shows a managed window and waits until the server has it focused and JUCE has it in front. */
+        bool showFocused (juce::Component& window)
+        {
+            window.setVisible (true);
+
+            return pumpUntil ([&window]
+            {
+                auto* peer = window.getPeer();
+
+                if (window.isShowing() && peer != nullptr && peer->isFocused())
+                {
+                    // Focused, so mapped by the window manager: JUCE puts every window whose map it
+                    // handles in front of the others, and a late map of the deck's window would cover
+                    // this one, so those events are handled before the order is read.
+                    handlePendingWindowEvents();
+
+                    if (isFrontmostOfOurWindows (window))
+                        return true;
+                }
+
+                window.toFront (true);
+                pumpMessages (10);
+                return false;
+            }, 3000);
+        }
+    }
+
     //==============================================================================
     FakeDeck::FakeDeck() = default;
 
@@ -135,7 +177,7 @@ namespace lumbrix::test
 
         deckWindow = std::make_unique<juce::DocumentWindow> ("LUMBRIX", juce::Colours::black, 0, true);
         deckWindow->setBounds (area);
-        deckWindow->setVisible (true);
+        showFocused (*deckWindow);
 
         window = std::make_unique<LUMBRIXPlaylistWindow> (panel, deckWindow.get());
         return *window;
@@ -144,19 +186,7 @@ namespace lumbrix::test
     bool FakeDeck::showWindow()
     {
         // Focused as well as shown: JUCE dismisses a popup menu at once while its process has no focus.
-        window->setVisible (true);
-
-        return pumpUntil ([this]
-        {
-            auto* peer = window->getPeer();
-
-            if (window->isShowing() && peer != nullptr && peer->isFocused())
-                return true;
-
-            window->toFront (true);
-            pumpMessages (10);
-            return false;
-        }, 3000);
+        return showFocused (*window);
     }
 
     //==============================================================================
@@ -208,7 +238,13 @@ namespace lumbrix::test
 
     bool waitForDragEnd (juce::DragAndDropContainer& container)
     {
-        return pumpUntil ([&container] { return ! container.isDragAndDropActive(); }, 3000);
+        // After the drop JUCE fades the drag image out through a stand-in window on the desktop. While
+        // it is there, JUCE's hit test counts it as covering the rows under it, so a press there finds no row;
+        // and if it outlives the test, deleting it at shut-down uses the closed display.
+        return pumpUntil ([&container]
+        {
+            return ! container.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating();
+        }, 3000);
     }
 
     bool typeKey (const juce::String& keyName)

@@ -64,7 +64,7 @@ namespace lumbrix::test
     bool focusOn (juce::Component& target);
 
     /** Waits until the container's drag has ended: JUCE removes the drag image on a timer after the drop,
-        and refuses a new drag until then. */
+        and refuses a new drag until then; and until the image's fade-out is over. */
     bool waitForDragEnd (juce::DragAndDropContainer& container);
 
     /** A key typed through the X server (XTEST), to whichever window has the focus: real key state,
