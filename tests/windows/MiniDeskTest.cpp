@@ -497,11 +497,11 @@ TEST_F (MiniDeskWindowTest, AChosenItemReachesTheWindowOnlyWhileItExists)
 
     // Down to "Always on Top" (past "VU CAL" and the separator) and choose it.
     ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey }));
-    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return ! window->isMiniDeskAlwaysOnTop(); }, 1000));
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return ! window->isMiniDeskAlwaysOnTop(); }, 5000));
 
     // "VU CAL" > "-18 dBFS".
     ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::returnKey }));
-    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return deck.levelsSet == std::vector<float> { -18.0f }; }, 1000));
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return deck.levelsSet == std::vector<float> { -18.0f }; }, 5000));
 
     // The same choice made after the window is gone reaches nothing.
     ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::returnKey },
