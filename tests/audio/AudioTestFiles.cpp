@@ -4,23 +4,6 @@
 
 namespace lumbrix::test
 {
-    ScratchFolder::ScratchFolder()
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("lumbrix-audio-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()), {}, false);
-        folder.createDirectory();
-    }
-
-    ScratchFolder::~ScratchFolder()
-    {
-        folder.deleteRecursively();
-    }
-
-    juce::File ScratchFolder::file (const juce::String& name) const
-    {
-        return folder.getChildFile (name);
-    }
-
     juce::AudioBuffer<float> makeTestSignal (int numChannels, double sampleRate, int numSamples)
     {
         juce::AudioBuffer<float> buffer (numChannels, numSamples);

@@ -1,22 +1,11 @@
 #pragma once
 
+#include "common/ScratchFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace lumbrix::test
 {
-    /** A folder under the temp directory that is deleted with this object. */
-    class ScratchFolder
-    {
-    public:
-        ScratchFolder();
-        ~ScratchFolder();
-
-        juce::File file (const juce::String& name) const;
-
-    private:
-        juce::File folder;
-    };
-
     /** A deterministic, non-periodic test programme: a chirp plus a tone per channel at about
         -6 dBFS peak, band-limited well below the lowest Nyquist used (4 kHz). */
     juce::AudioBuffer<float> makeTestSignal (int numChannels, double sampleRate, int numSamples);

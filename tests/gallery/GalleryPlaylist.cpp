@@ -2,6 +2,7 @@
 
 #include "audio/AudioFormatRegistration.h"
 #include "common/MessagePump.h"
+#include "common/ScratchFolder.h"
 #include "playlist/Document.h"
 #include "playlist/LUMBRIXPlaylistWindow.h"
 #include "playlist/MetadataCache.h"
@@ -159,9 +160,8 @@ namespace
             saveSnapshots (*empty, folder, "panel_empty");
         }
 
-        const auto library = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                 .getNonexistentChildFile ("lumbrix-gallery-library", {}, false);
-        library.createDirectory();
+        const lumbrix::test::ScratchFolder scratch ("lumbrix-gallery-library");
+        const auto& library = scratch.getFolder();
         const auto files = writeLibrary (library, 320);
 
         juce::AudioFormatManager formats;
@@ -196,7 +196,6 @@ namespace
             saveSnapshots (window, folder, "window");
         }
 
-        library.deleteRecursively();
     }
 
     const lumbrix::gallery::Registrar registrar ("playlist", renderPlaylist);

@@ -108,8 +108,8 @@ TEST (PlaylistDocument, EntriesKeepTheirSnapshotsAndWhetherTheyWereMissing)
 {
     TestPlaylist p;
     auto& doc = p.doc;
-    ScopedTempFolder temp;
-    const auto real = temp.getChildFile ("real.wav");
+    ScratchFolder temp;
+    const auto real = temp.file ("real.wav");
     ASSERT_TRUE (real.replaceWithText ("x"));
 
     ASSERT_TRUE (p.replace ({ real, playlistFile ("gone.wav") }, { { "T", "A", "L", 1 }, { {}, {}, {}, 2 } }));

@@ -39,13 +39,13 @@ namespace
 
     struct CacheTest : public ::testing::Test
     {
-        lumbrix::test::ScopedTempFolder temp;
+        lumbrix::test::ScratchFolder temp;
         MetadataCache cache;
         CountingReader counter;
 
         juce::File makeFile (const juce::String& name, const juce::String& content = "data")
         {
-            auto file = temp.getChildFile (name);
+            auto file = temp.file (name);
             file.replaceWithText (content);
             return file;
         }
@@ -106,7 +106,7 @@ TEST_F (CacheTest, UnchangedFilesAreNotReadAgainChangedOnesAre)
 
 TEST_F (CacheTest, MissingFileIsCachedAsMissingUntilItAppears)
 {
-    const auto file = temp.getChildFile ("later.ogg");
+    const auto file = temp.file ("later.ogg");
 
     for (int i = 0; i < 2; ++i)
     {
@@ -115,7 +115,7 @@ TEST_F (CacheTest, MissingFileIsCachedAsMissingUntilItAppears)
         EXPECT_EQ (counter.reads, 0);
     }
 
-    EXPECT_EQ (read ({ temp.folder })[0].status, 2);
+    EXPECT_EQ (read ({ temp.getFolder() })[0].status, 2);
     EXPECT_EQ (counter.reads, 0);
 
     file.replaceWithText ("now");

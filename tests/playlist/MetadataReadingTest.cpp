@@ -124,7 +124,7 @@ namespace
 
 TEST (ReadMetadataSnapshot, EverySupportedFormatShowsItsTags)
 {
-    lumbrix::test::ScopedTempFolder temp;
+    lumbrix::test::ScratchFolder temp;
     juce::AudioFormatManager formats;
     lumbrix::registerAudioFormats (formats);
 
@@ -146,7 +146,7 @@ TEST (ReadMetadataSnapshot, EverySupportedFormatShowsItsTags)
     for (const auto& entry : files)
     {
         SCOPED_TRACE (entry.name);
-        const auto file = temp.getChildFile (entry.name);
+        const auto file = temp.file (entry.name);
         ASSERT_TRUE (entry.write (file));
 
         // ID3v1 holds Latin-1 only.
@@ -166,28 +166,28 @@ TEST (ReadMetadataSnapshot, EverySupportedFormatShowsItsTags)
 
 TEST (ReadMetadataSnapshot, UntaggedUnreadableAndMissingFiles)
 {
-    lumbrix::test::ScopedTempFolder temp;
+    lumbrix::test::ScratchFolder temp;
     juce::AudioFormatManager formats;
     lumbrix::registerAudioFormats (formats);
 
-    const auto plain = temp.getChildFile ("plain.flac");
+    const auto plain = temp.file ("plain.flac");
     ASSERT_TRUE (lumbrix::test::writeToneFile (plain));
     EXPECT_EQ (readMetadataSnapshot (formats, plain), (MetadataSnapshot { {}, {}, {}, 1 }));
 
-    const auto text = temp.getChildFile ("not-audio.wav");
+    const auto text = temp.file ("not-audio.wav");
     ASSERT_TRUE (text.replaceWithText ("TITLE=Nope\n"));
     EXPECT_EQ (readMetadataSnapshot (formats, text), (MetadataSnapshot { {}, {}, {}, 2 }));
 
-    EXPECT_EQ (readMetadataSnapshot (formats, temp.getChildFile ("missing.mp3")), (MetadataSnapshot { {}, {}, {}, 2 }));
+    EXPECT_EQ (readMetadataSnapshot (formats, temp.file ("missing.mp3")), (MetadataSnapshot { {}, {}, {}, 2 }));
 }
 
 TEST (ReadMetadataSnapshot, AlbumTitleFieldIsNotTakenAsTheTitle)
 {
-    lumbrix::test::ScopedTempFolder temp;
+    lumbrix::test::ScratchFolder temp;
     juce::AudioFormatManager formats;
     lumbrix::registerAudioFormats (formats);
 
-    const auto file = temp.getChildFile ("album-title.flac");
+    const auto file = temp.file ("album-title.flac");
     ASSERT_TRUE (lumbrix::test::writeToneFile (file));
 
     {

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include <unistd.h>
-
 namespace lumbrix::test
 {
     bool writeToneFile (const juce::File& file, double seconds)
@@ -64,20 +62,5 @@ namespace lumbrix::test
 
         file.deleteFile();
         return file.replaceWithData (data.getData(), data.getSize());
-    }
-
-    // Test processes run in parallel: a name picked as "nonexistent" by two of them at once
-    // would be shared, and the first to finish would delete the other's files.
-    ScopedTempFolder::ScopedTempFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("lumbrix-playlist-test-" + juce::String ((int) getpid()) + "-"
-                                     + juce::String::toHexString (juce::Random().nextInt64())))
-    {
-        folder.createDirectory();
-    }
-
-    ScopedTempFolder::~ScopedTempFolder()
-    {
-        folder.deleteRecursively();
     }
 }

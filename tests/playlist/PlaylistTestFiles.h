@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ScratchFolder.h"
+
 #include <juce_core/juce_core.h>
 
 namespace lumbrix::test
@@ -9,15 +11,4 @@ namespace lumbrix::test
 
     /** Writes a short run of silent MPEG-1 Layer III frames (44.1 kHz, 128 kbit/s); JUCE has no MP3 writer. */
     bool writeSilentMp3 (const juce::File& file, int frames = 40);
-
-    /** A fresh folder under the temporary directory, deleted with the object. */
-    struct ScopedTempFolder
-    {
-        ScopedTempFolder();
-        ~ScopedTempFolder();
-
-        juce::File getChildFile (const juce::String& name) const   { return folder.getChildFile (name); }
-
-        juce::File folder;
-    };
 }
