@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioTestFiles.h"
 #include "audio/CaptureFifoReader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -87,48 +88,15 @@ namespace lumbrix::test
     inline bool writeIntegerWav (const juce::File& file, int bitsPerSample, double sampleRate,
                                  const std::vector<std::vector<int>>& channelCodes)
     {
-        file.deleteFile();
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-        if (stream == nullptr)
-            return false;
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channelCodes.size(), bitsPerSample, {}, 0));
-        if (writer == nullptr)
-            return false;
-        stream.release();   // the writer owns it now
-
         // The writer takes 32-bit left-justified integers whatever the file's width.
-        std::vector<std::vector<int>> justified (channelCodes);
-        std::vector<const int*> pointers;
+        auto justified = channelCodes;
+
         for (auto& channel : justified)
-        {
             for (auto& code : channel)
                 code = (int) ((unsigned int) code << (32 - bitsPerSample));
-            pointers.push_back (channel.data());
-        }
-        pointers.push_back (nullptr);
-
-        return writer->write (pointers.data(), (int) justified.front().size());
-    }
-
-    /** Writes a 32-bit float WAV file. */
-    inline bool writeFloatWav (const juce::File& file, double sampleRate, const juce::AudioBuffer<float>& audio)
-    {
-        file.deleteFile();
-        std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-        if (stream == nullptr)
-            return false;
 
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
-        if (writer == nullptr)
-            return false;
-        stream.release();
-
-        return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+        return writeIntegerFile (wav, file, sampleRate, bitsPerSample, justified);
     }
 
     inline float sine (double amplitude, double frequency, double sampleRate, juce::int64 frame)
