@@ -3,6 +3,7 @@
 #include "meters/FaceplateCanvas.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 
 namespace
@@ -139,9 +140,26 @@ namespace
         g.drawLine ({ a, b }, width);
     }
 
+    struct GradientStop
+    {
+        double position;
+        juce::uint32 colour;
+    };
+
+    juce::ColourGradient makeGradient (juce::uint32 c1, float x1, float y1, juce::uint32 c2, float x2, float y2,
+                                       bool radial, std::initializer_list<GradientStop> stops = {})
+    {
+        juce::ColourGradient gradient (argb (c1), x1, y1, argb (c2), x2, y2, radial);
+
+        for (const auto& stop : stops)
+            gradient.addColour (stop.position, argb (stop.colour));
+
+        return gradient;
+    }
+
     void fillFace (juce::Graphics& g, AnalogVUMeter::Skin skin, const juce::Path& facePath)
     {
-        auto fillWith = [&] (juce::ColourGradient gradient)
+        auto fillWith = [&] (const juce::ColourGradient& gradient)
         {
             g.setGradientFill (gradient);
             g.fillPath (facePath);
@@ -150,65 +168,42 @@ namespace
         switch (skin)
         {
             case AnalogVUMeter::Skin::amberDark:
-            {
-                juce::ColourGradient base (argb (0xff442a14), 163.0f, 3.0f, argb (0xff603816), 163.0f, 197.0f, false);
-                base.addColour (0.46, argb (0xff513214));
-                base.addColour (0.76, argb (0xff583313));
-                fillWith (base);
-                fillWith (juce::ColourGradient (argb (0x24e18a22), 163.0f, 162.72f,
-                                                argb (0x00e18a22), 330.44f, 162.72f, true));
+                fillWith (makeGradient (0xff442a14, 163.0f, 3.0f, 0xff603816, 163.0f, 197.0f, false,
+                                        { { 0.46, 0xff513214 }, { 0.76, 0xff583313 } }));
+                fillWith (makeGradient (0x24e18a22, 163.0f, 162.72f, 0x00e18a22, 330.44f, 162.72f, true));
                 break;
-            }
 
             case AnalogVUMeter::Skin::blackMagic:
-            {
-                juce::ColourGradient base (argb (0xff0f1110), 163.0f, 3.0f, argb (0xff171918), 163.0f, 197.0f, false);
-                base.addColour (0.52, argb (0xff121413));
-                fillWith (base);
-                fillWith (juce::ColourGradient (argb (0x161f2421), 163.0f, 100.0f,
-                                                argb (0x001f2421), 342.2f, 100.0f, true));
+                fillWith (makeGradient (0xff0f1110, 163.0f, 3.0f, 0xff171918, 163.0f, 197.0f, false,
+                                        { { 0.52, 0xff121413 } }));
+                fillWith (makeGradient (0x161f2421, 163.0f, 100.0f, 0x001f2421, 342.2f, 100.0f, true));
                 break;
-            }
 
             case AnalogVUMeter::Skin::ivory:
             default:
             {
-                juce::ColourGradient base (argb (0xffd5c291), 163.0f, 3.0f, argb (0xffe4d2a5), 163.0f, 197.0f, false);
-                base.addColour (0.34, argb (0xffdcc99a));
-                base.addColour (0.68, argb (0xffe2d0a2));
-                fillWith (base);
-                fillWith (juce::ColourGradient (argb (0x0fc0a06b), 3.0f, 100.0f,
-                                                argb (0x0cf7eacb), 323.0f, 100.0f, false));
+                fillWith (makeGradient (0xffd5c291, 163.0f, 3.0f, 0xffe4d2a5, 163.0f, 197.0f, false,
+                                        { { 0.34, 0xffdcc99a }, { 0.68, 0xffe2d0a2 } }));
+                fillWith (makeGradient (0x0fc0a06b, 3.0f, 100.0f, 0x0cf7eacb, 323.0f, 100.0f, false));
 
                 juce::Graphics::ScopedSaveState clipped (g);
                 g.reduceClipRegion (facePath);
-                const auto area = faceRect;
+
+                auto fillArea = [&] (const juce::ColourGradient& gradient)
+                {
+                    g.setGradientFill (gradient);
+                    g.fillRect (faceRect);
+                };
 
                 // The glows fade out to nothing at their outer radius.
-                juce::ColourGradient glowWide (argb (0x54fff0b7), 163.0f, 216.4f,
-                                               argb (0x00f5dc9b), 163.0f, 61.2f, true);
-                glowWide.addColour (0.32, argb (0x38fbe5a7));
-                glowWide.addColour (0.62, argb (0x18f5dc9b));
-                g.setGradientFill (glowWide);
-                g.fillRect (area);
-
-                juce::ColourGradient glowMid (argb (0x5cfff3c1), 163.0f, 216.4f,
-                                              argb (0x00ffe7a8), 163.0f, 123.28f, true);
-                glowMid.addColour (0.38, argb (0x34ffe7a8));
-                g.setGradientFill (glowMid);
-                g.fillRect (area);
-
-                juce::ColourGradient glowCore (argb (0x78fff8d2), 163.0f, 216.4f,
-                                               argb (0x00fff0bd), 163.0f, 173.72f, true);
-                glowCore.addColour (0.3, argb (0x56fff0bd));
-                g.setGradientFill (glowCore);
-                g.fillRect (area);
-
-                juce::ColourGradient topShade (argb (0x36a18458), 163.0f, 3.0f,
-                                               argb (0x00a18458), 163.0f, 123.28f, false);
-                topShade.addColour (0.42, argb (0x16977a50));
-                g.setGradientFill (topShade);
-                g.fillRect (area);
+                fillArea (makeGradient (0x54fff0b7, 163.0f, 216.4f, 0x00f5dc9b, 163.0f, 61.2f, true,
+                                        { { 0.32, 0x38fbe5a7 }, { 0.62, 0x18f5dc9b } }));
+                fillArea (makeGradient (0x5cfff3c1, 163.0f, 216.4f, 0x00ffe7a8, 163.0f, 123.28f, true,
+                                        { { 0.38, 0x34ffe7a8 } }));
+                fillArea (makeGradient (0x78fff8d2, 163.0f, 216.4f, 0x00fff0bd, 163.0f, 173.72f, true,
+                                        { { 0.3, 0x56fff0bd } }));
+                fillArea (makeGradient (0x36a18458, 163.0f, 3.0f, 0x00a18458, 163.0f, 123.28f, false,
+                                        { { 0.42, 0x16977a50 } }));
                 break;
             }
         }

@@ -127,8 +127,9 @@ void DigitalSpectrumFFT::paint (juce::Graphics& g)
     if (! hasGraph)
         return;
 
-    // The curve and the peak line, one vertex per point.
-    juce::Path trace, peakLine;
+    // The curve and the peak line, one vertex per point; the paths keep their storage between frames.
+    trace.clear();
+    peakLine.clear();
     trace.preallocateSpace (3 * numPoints + 12);
     peakLine.preallocateSpace (3 * numPoints);
 

@@ -51,6 +51,7 @@ private:
     double curveTopFrequency = 20000.0;
 
     SpectrumLayerCache background;
+    juce::Path trace, peakLine;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DigitalSpectrumFFT)
 };
