@@ -21,11 +21,24 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     meter->setMeteringOff (false);
 
     std::atomic<bool> done { false };
+    std::atomic<juce::int64> framesWritten { 0 }, framesTaken { 0 };
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> block (2, 512);
         while (source.position < totalFrames)
+        {
+            // The first half runs free, so the ring fills and drops; in the second half this thread
+            // stays within half a ring of the reader, so the ring wraps under it however the
+            // machine schedules the two threads.
+            if (source.position > totalFrames / 2 && source.position - framesTaken.load() > 32768)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+
             meter->getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
+            framesWritten.store (source.position);
+        }
         done.store (true);
     });
 
@@ -47,6 +60,8 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
             last = left[(size_t) i];
         }
         framesRead += n;
+        if (n > 0)
+            framesTaken.store (juce::jmax (framesTaken.load(), (juce::int64) last + 1));
         return n;
     };
 
@@ -55,7 +70,10 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
         takeAll();
 
         if (++reads % 64 == 0 && framesRead > 0)
+        {
             meter->resetLevels();   // empties from the reader's side while the writer runs
+            framesTaken.store (framesWritten.load());   // what it emptied counts as taken
+        }
 
         ASSERT_TRUE (std::isfinite (meter->getPeakDb (0)));
         ASSERT_TRUE (std::isfinite (meter->getVuDb (1)));
