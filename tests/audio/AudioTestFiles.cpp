@@ -1,5 +1,7 @@
 #include "AudioTestFiles.h"
 
+#include "audio/AudioFormatRegistration.h"
+
 #include <lame/lame.h>
 
 namespace lumbrix::test
@@ -14,6 +16,13 @@ namespace lumbrix::test
     ScratchFolder::~ScratchFolder()
     {
         folder.deleteRecursively();
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> openWithRegisteredFormats (const juce::File& file)
+    {
+        juce::AudioFormatManager manager;
+        registerAudioFormats (manager);
+        return std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
     }
 
     juce::File ScratchFolder::file (const juce::String& name) const
