@@ -207,10 +207,14 @@ namespace lumbrix
         return true;
     }
 
+    bool LibFlacAudioFormatReader::frameCovers (juce::int64 sample) const noexcept
+    {
+        return frameStart >= 0 && sample >= frameStart && sample < frameStart + frameLength;
+    }
+
     bool LibFlacAudioFormatReader::decodeFrameAt (juce::int64 sample)
     {
         auto& d = *decoder;
-        auto covers = [&] { return frameStart >= 0 && sample >= frameStart && sample < frameStart + frameLength; };
 
         if (sample >= d.decodableEnd)
             return false;
@@ -220,7 +224,7 @@ namespace lumbrix
         {
             const auto before = frameStart;
 
-            if (FLAC__stream_decoder_process_single (d.handle) && frameStart != before && covers())
+            if (FLAC__stream_decoder_process_single (d.handle) && frameStart != before && frameCovers (sample))
                 return true;
 
             if (FLAC__stream_decoder_get_state (d.handle) == FLAC__STREAM_DECODER_END_OF_STREAM)
@@ -232,7 +236,7 @@ namespace lumbrix
 
         frameStart = -1;
 
-        if (FLAC__stream_decoder_seek_absolute (d.handle, (FLAC__uint64) sample) && covers())
+        if (FLAC__stream_decoder_seek_absolute (d.handle, (FLAC__uint64) sample) && frameCovers (sample))
             return true;
 
         if (FLAC__stream_decoder_get_state (d.handle) == FLAC__STREAM_DECODER_SEEK_ERROR)
@@ -260,7 +264,7 @@ namespace lumbrix
         {
             const auto position = startSampleInFile + done;
 
-            if (! (frameStart >= 0 && position >= frameStart && position < frameStart + frameLength) && ! decodeFrameAt (position))
+            if (! frameCovers (position) && ! decodeFrameAt (position))
                 break;
 
             const int offset = (int) (position - frameStart);

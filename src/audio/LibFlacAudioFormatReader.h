@@ -31,6 +31,7 @@ namespace lumbrix
 
         bool open();
         bool decodeFrameAt (juce::int64 sample);
+        bool frameCovers (juce::int64 sample) const noexcept;
 
         std::unique_ptr<Decoder> decoder;
         juce::int64 streamStart = 0;

@@ -82,16 +82,8 @@ bool WasapiLoopbackCapture::startAndWait (int milliseconds)
 
     stop();
 
-    if (! isThreadRunning())
-    {
-        resetState();
-
-        if (! startThread())
-        {
-            setLastError ("Loopback capture could not be started.");
-            return false;
-        }
-    }
+    if (! start())
+        return false;
 
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (milliseconds, 100);
 

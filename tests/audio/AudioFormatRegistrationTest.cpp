@@ -9,13 +9,6 @@ namespace lumbrix::test
 {
     namespace
     {
-        std::unique_ptr<juce::AudioFormatReader> openWithRegisteredFormats (const juce::File& file)
-        {
-            juce::AudioFormatManager manager;
-            registerAudioFormats (manager);
-            return std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
-        }
-
         // Reads from scattered positions in scattered order and compares with a straight read.
         void expectSeeksMatchStraightRead (juce::AudioFormatReader& reader, const juce::AudioBuffer<float>& straight)
         {

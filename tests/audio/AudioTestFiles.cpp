@@ -1,9 +1,18 @@
 #include "AudioTestFiles.h"
 
+#include "audio/AudioFormatRegistration.h"
+
 #include <lame/lame.h>
 
 namespace lumbrix::test
 {
+    std::unique_ptr<juce::AudioFormatReader> openWithRegisteredFormats (const juce::File& file)
+    {
+        juce::AudioFormatManager manager;
+        registerAudioFormats (manager);
+        return std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
+    }
+
     juce::AudioBuffer<float> makeTestSignal (int numChannels, double sampleRate, int numSamples)
     {
         juce::AudioBuffer<float> buffer (numChannels, numSamples);

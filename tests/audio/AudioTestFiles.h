@@ -38,6 +38,9 @@ namespace lumbrix::test
         as LAME's front end does: an independent peer for the MP3 reader. Empty on failure. */
     juce::AudioBuffer<float> decodeMp3WithLame (const juce::MemoryBlock& mp3);
 
+    /** Opens a file by its name with the player's registered formats, as the deck does; null when none can read it. */
+    std::unique_ptr<juce::AudioFormatReader> openWithRegisteredFormats (const juce::File& file);
+
     /** Reads the whole of a reader in blocks of blockSize samples, as a player does. */
     juce::AudioBuffer<float> readAll (juce::AudioFormatReader& reader, int blockSize = 4096);
 

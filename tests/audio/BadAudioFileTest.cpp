@@ -121,9 +121,7 @@ namespace lumbrix::test
         // Opens the file by its name, as the deck does, and reads every sample it claims.
         Outcome openAndReadAll (const juce::File& file, juce::int64 readLimit)
         {
-            juce::AudioFormatManager manager;
-            registerAudioFormats (manager);
-            std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));
+            auto reader = openWithRegisteredFormats (file);
             Outcome outcome;
 
             if (reader == nullptr)

@@ -1,7 +1,5 @@
 #include "AudioTestFiles.h"
 
-#include "audio/AudioFormatRegistration.h"
-
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -105,9 +103,7 @@ namespace lumbrix::test
         ASSERT_TRUE (decodeWithFfmpeg (file, scratch.file ("peer.raw"), lossless ? "s32le" : "f32le", peerBytes, log)) << log;
         const auto peerLength = (juce::int64) (peerBytes.getSize() / (4 * (size_t) c.channels));
 
-        juce::AudioFormatManager manager;
-        registerAudioFormats (manager);
-        std::unique_ptr<juce::AudioFormatReader> reader (manager.createReaderFor (file));
+        auto reader = openWithRegisteredFormats (file);
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, peerLength);
         EXPECT_EQ (reader->sampleRate, c.rate);

@@ -45,9 +45,7 @@ namespace lumbrix::test
         {
             const auto file = scratch.file (name);
             file.replaceWithData (data.getData(), data.getSize());
-            juce::AudioFormatManager manager;
-            registerAudioFormats (manager);
-            return std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
+            return openWithRegisteredFormats (file);
         }
 
         int countDifferences (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from, int to)

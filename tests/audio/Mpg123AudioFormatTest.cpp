@@ -11,13 +11,6 @@ namespace lumbrix::test
 {
     namespace
     {
-        std::unique_ptr<juce::AudioFormatReader> openMp3 (const juce::File& file)
-        {
-            juce::AudioFormatManager manager;
-            registerAudioFormats (manager);
-            return std::unique_ptr<juce::AudioFormatReader> (manager.createReaderFor (file));
-        }
-
         juce::File writeMp3 (const ScratchFolder& scratch, const juce::String& name, const juce::MemoryBlock& data)
         {
             const auto file = scratch.file (name);
@@ -76,7 +69,7 @@ namespace lumbrix::test
         const auto encoded = encodeMp3 (source, { c.rate, c.bitrateKbps, c.vbrQuality, true });
         ASSERT_GT (encoded.getSize(), 1000u);
 
-        auto reader = openMp3 (writeMp3 (scratch, "signal.mp3", encoded));
+        auto reader = openWithRegisteredFormats (writeMp3 (scratch, "signal.mp3", encoded));
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->getFormatName(), "MP3 file");
         EXPECT_EQ (reader->lengthInSamples, length);
@@ -170,8 +163,8 @@ namespace lumbrix::test
         v1.copyFrom ("TAGAnother title", 0, 16);
         tagged.write (v1.getData(), v1.getSize());
 
-        auto plain = openMp3 (writeMp3 (scratch, "plain.mp3", encoded));
-        auto withTags = openMp3 (writeMp3 (scratch, "tagged.mp3", tagged.getMemoryBlock()));
+        auto plain = openWithRegisteredFormats (writeMp3 (scratch, "plain.mp3", encoded));
+        auto withTags = openWithRegisteredFormats (writeMp3 (scratch, "tagged.mp3", tagged.getMemoryBlock()));
         ASSERT_NE (plain, nullptr);
         ASSERT_NE (withTags, nullptr);
         EXPECT_EQ (withTags->lengthInSamples, 50000);
@@ -186,8 +179,8 @@ namespace lumbrix::test
         ScratchFolder scratch;
         const auto source = makeTestSignal (2, 44100.0, 60000);
         const auto encoded = encodeMp3 (source, { 44100, 128, -1, true });
-        auto whole = openMp3 (writeMp3 (scratch, "whole.mp3", encoded));
-        auto cut = openMp3 (writeMp3 (scratch, "cut.mp3", juce::MemoryBlock (encoded.getData(), encoded.getSize() * 6 / 10)));
+        auto whole = openWithRegisteredFormats (writeMp3 (scratch, "whole.mp3", encoded));
+        auto cut = openWithRegisteredFormats (writeMp3 (scratch, "cut.mp3", juce::MemoryBlock (encoded.getData(), encoded.getSize() * 6 / 10)));
         ASSERT_NE (whole, nullptr);
         ASSERT_NE (cut, nullptr);
 
@@ -204,7 +197,7 @@ namespace lumbrix::test
         ScratchFolder scratch;
         const auto source = makeTestSignal (1, 22050.0, 30000);
         const auto encoded = encodeMp3 (source, { 22050, 64, -1, true });
-        auto fromFile = openMp3 (writeMp3 (scratch, "signal.mp3", encoded));
+        auto fromFile = openWithRegisteredFormats (writeMp3 (scratch, "signal.mp3", encoded));
         ASSERT_NE (fromFile, nullptr);
         const auto expected = readAll (*fromFile);
 
@@ -228,7 +221,7 @@ namespace lumbrix::test
         // the source sits after LAME's 576-sample delay plus the decoder's 529.
         ScratchFolder scratch;
         const auto source = makeTestSignal (2, 44100.0, 44100);
-        auto reader = openMp3 (writeMp3 (scratch, "untagged.mp3", encodeMp3 (source, { 44100, 192, -1, false })));
+        auto reader = openWithRegisteredFormats (writeMp3 (scratch, "untagged.mp3", encodeMp3 (source, { 44100, 192, -1, false })));
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples % 1152, 0);
         EXPECT_GE (reader->lengthInSamples, 44100 + 1105);
@@ -246,7 +239,7 @@ namespace lumbrix::test
         ScratchFolder scratch;
         const auto source = makeTestSignal (2, 48000.0, 24000);
         const auto file = writeMp3 (scratch, "signal.mp3", encodeMp3 (source, { 48000, 128, -1, true }));
-        auto reference = openMp3 (file);
+        auto reference = openWithRegisteredFormats (file);
         ASSERT_NE (reference, nullptr);
         const auto expected = readAll (*reference);
 
@@ -259,7 +252,7 @@ namespace lumbrix::test
             {
                 for (int round = 0; round < 2; ++round)
                 {
-                    auto reader = openMp3 (file);
+                    auto reader = openWithRegisteredFormats (file);
 
                     if (reader == nullptr || countMismatches (expected, 0, readAll (*reader, 512 + 100 * t), 0, expected.getNumSamples()) != 0)
                         ++failures;
