@@ -13,21 +13,18 @@ void DeviceInfoLabel::setTextColours (juce::Colour normal, juce::Colour underMou
     normalTextColour = normal;
     underMouseTextColour = underMouse;
     setColour (juce::Label::textColourId, pointerOver ? underMouseTextColour : normalTextColour);
-    repaint();
 }
 
 void DeviceInfoLabel::mouseEnter (const juce::MouseEvent&)
 {
     pointerOver = true;
     setColour (juce::Label::textColourId, underMouseTextColour);
-    repaint();
 }
 
 void DeviceInfoLabel::mouseExit (const juce::MouseEvent&)
 {
     pointerOver = false;
     setColour (juce::Label::textColourId, normalTextColour);
-    repaint();
 }
 
 void DeviceInfoLabel::mouseUp (const juce::MouseEvent& e)

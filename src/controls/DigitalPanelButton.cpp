@@ -89,13 +89,8 @@ void DigitalPanelButton::mouseDrag (const juce::MouseEvent& e)
 void DigitalPanelButton::focusGained (juce::Component::FocusChangeType cause)
 {
     // A right press gives the key focus; it must not show it pressed.
-    if (isRightMouseButtonHeld())
-    {
-        setState (isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
-        return;
-    }
-
-    juce::Button::focusGained (cause);
+    if (! keepUnpressedUnderRightPress (*this))
+        juce::Button::focusGained (cause);
 }
 
 void DigitalPanelButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)

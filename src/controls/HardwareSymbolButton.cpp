@@ -156,13 +156,8 @@ void HardwareSymbolButton::mouseDrag (const juce::MouseEvent& e)
 void HardwareSymbolButton::focusGained (juce::Component::FocusChangeType cause)
 {
     // A right press gives the key focus; it must not show it pressed.
-    if (isRightMouseButtonHeld())
-    {
-        setState (isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
-        return;
-    }
-
-    juce::Button::focusGained (cause);
+    if (! keepUnpressedUnderRightPress (*this))
+        juce::Button::focusGained (cause);
 }
 
 void HardwareSymbolButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)

@@ -13,3 +13,14 @@ inline bool isRightMouseButtonHeld()
 
     return false;
 }
+
+/** The panel keys' focusGained rule: while a right press holds, only the hover state is shown.
+    Returns true when it has set the state, so the caller skips juce::Button::focusGained. */
+inline bool keepUnpressedUnderRightPress (juce::Button& button)
+{
+    if (! isRightMouseButtonHeld())
+        return false;
+
+    button.setState (button.isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
+    return true;
+}

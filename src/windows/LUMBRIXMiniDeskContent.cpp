@@ -2,8 +2,6 @@
 
 namespace
 {
-    const juce::Colour background { 0xff121716 };
-
     constexpr float margin = 4.0f;
     constexpr float faceWidth = 326.0f;
     constexpr float faceHeight = 200.0f;
@@ -89,7 +87,7 @@ void LUMBRIXMiniDeskContent::setRepainting (bool shouldRepaint)
 
 void LUMBRIXMiniDeskContent::paint (juce::Graphics& g)
 {
-    g.fillAll (background);
+    g.fillAll (backgroundColour);
 
     const auto rects = layoutMeters();
 

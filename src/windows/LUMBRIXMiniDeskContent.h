@@ -18,6 +18,9 @@ public:
     static constexpr int designHeight = 208;
     static constexpr int refreshHz = 60;
 
+    /** The dark ground round the meters; the window's own background uses it too. */
+    static inline const juce::Colour backgroundColour { 0xff121716 };
+
     /** Where the two meters are drawn, in component pixels. */
     struct MeterRects
     {

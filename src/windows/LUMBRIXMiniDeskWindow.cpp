@@ -5,8 +5,6 @@
 
 namespace
 {
-    const juce::Colour background { 0xff121716 };
-
     const char* const vuCalNames[] = { "-18 dBFS", "-14 dBFS", "-12 dBFS", "-9 dBFS", "-6 dBFS", "-4 dBFS" };
 
     /** Applies the size limits and the fixed proportion to the content area rather than to the whole
@@ -38,7 +36,7 @@ namespace
 LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVUMeter* rightMeter,
                                               SkinSetter skinSetter, SkinGetter skinGetter,
                                               LevelSetter levelSetter, LevelGetter levelGetter)
-    : juce::DocumentWindow ("LUMBRIX Mini Desk", background, juce::DocumentWindow::closeButton, false),
+    : juce::DocumentWindow ("LUMBRIX Mini Desk", LUMBRIXMiniDeskContent::backgroundColour, juce::DocumentWindow::closeButton, false),
       setSkin (std::move (skinSetter)),
       getSkin (std::move (skinGetter)),
       setReferenceLevel (std::move (levelSetter)),
