@@ -1,4 +1,4 @@
-#include "playlist/Document.h"
+#include "playlist/DocumentTestHelpers.h"
 #include "playlist/MetadataCache.h"
 
 #include <benchmark/benchmark.h>
@@ -70,18 +70,9 @@ namespace
         return snapshots;
     }
 
-    struct Edit
-    {
-        explicit Edit (Document& d) : document (d), ticket (d.beginEdit()) {}
-        ~Edit()   { document.releaseEditTicket (ticket); }
-
-        Document& document;
-        Document::EditTicket ticket;
-    };
-
     void fill (Document& document, int n)
     {
-        Edit edit (document);
+        lumbrix::test::ScopedEdit edit (document);
         auto change = document.stageReplaceAll (manyFiles (n), edit.ticket, manySnapshots (n));
         document.commit (change, edit.ticket);
     }
@@ -99,7 +90,7 @@ static void BM_PlaylistReplaceAll (benchmark::State& state)
 
     for (auto _ : state)
     {
-        Edit edit (document);
+        lumbrix::test::ScopedEdit edit (document);
         auto change = document.stageReplaceAll (files, edit.ticket, snapshots);
         benchmark::DoNotOptimize (document.commit (change, edit.ticket));
     }
@@ -136,7 +127,7 @@ static void sortBenchmark (benchmark::State& state, int key)
         descending = ! descending;
         state.ResumeTiming();
 
-        Edit edit (document);
+        lumbrix::test::ScopedEdit edit (document);
         auto change = document.stageSortOrApply ({ key, descending }, edit.ticket, rows);
         benchmark::DoNotOptimize (document.commit (change, edit.ticket));
     }

@@ -1,6 +1,4 @@
-#include "playlist/Document.h"
-#include "playlist/LUMBRIXPlaylistComponent.h"
-#include "playlist/PlaylistRows.h"
+#include "playlist/PanelOverDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,16 +34,7 @@ namespace
             document.releaseEditTicket (ticket);
             document.selectByToken (document.tokenForRow (n / 2));
 
-            panel = std::make_unique<LUMBRIXPlaylistComponent> (
-                [this] { return makePlaylistRows (document); }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr,
-                [this] { return document.getStamp(); },
-                [this] (int row, RowToken token) { return document.tokenMatchesRow (row, token); },
-                [this] (RowToken token) { return document.selectByToken (token); },
-                [this] { return document.getSelectedEntryId(); },
-                [this] { return document.getSortSpec(); },
-                nullptr,
-                [this] { return (juce::uint64) document.getInsertionOrder().size(); });
+            panel = lumbrix::test::makePanelOverDocument (document);
         }
 
         Document document;

@@ -1,5 +1,6 @@
 #include "playlist/Document.h"
 #include "playlist/NaturalTextOrder.h"
+#include "playlist/StringHash.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,11 +27,6 @@ namespace lumbrix::playlist
             const auto& path = file.getFullPathName();
             return juce::File::areFileNamesCaseSensitive() ? path : path.toLowerCase();
         }
-
-        struct StringHash
-        {
-            size_t operator() (const juce::String& s) const noexcept   { return (size_t) s.hashCode64(); }
-        };
 
         void assignIfDifferent (juce::String& target, const juce::String& value)
         {

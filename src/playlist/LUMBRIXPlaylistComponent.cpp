@@ -210,23 +210,12 @@ LUMBRIXPlaylistComponent::LUMBRIXPlaylistComponent (std::function<std::vector<Pl
         addAndMakeVisible (b);
     }
 
-    auto thenRefresh = [this] (const std::function<void()>& action)
-    {
-        juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
-
-        if (action != nullptr)
-            action();
-
-        if (self != nullptr)
-            refreshFromModel();
-    };
-
-    previousButton.onClick  = [this, thenRefresh] { thenRefresh (onPrevious); };
-    nextButton.onClick      = [this, thenRefresh] { thenRefresh (onNext); };
+    previousButton.onClick  = [this] { runThenRefresh (onPrevious); };
+    nextButton.onClick      = [this] { runThenRefresh (onNext); };
     addFilesButton.onClick  = [this] { if (onAddFiles != nullptr) onAddFiles(); };
     addFolderButton.onClick = [this] { if (onAddFolder != nullptr) onAddFolder(); };
     removeButton.onClick    = [this] { removeSelectedRow(); };
-    clearButton.onClick     = [this, thenRefresh] { thenRefresh (onClear); };
+    clearButton.onClick     = [this] { runThenRefresh (onClear); };
     closeButton.onClick     = [this] { if (onClose != nullptr) onClose(); };
 
     setSize (620, 420);
@@ -278,6 +267,11 @@ LUMBRIXPlaylistComponent::RowToken LUMBRIXPlaylistComponent::tokenFor (int row) 
 bool LUMBRIXPlaylistComponent::isTokenValid (int row, const RowToken& token) const
 {
     return isRowTokenValid != nullptr && isRowTokenValid (row, token);
+}
+
+bool LUMBRIXPlaylistComponent::isLiveRow (int row) const
+{
+    return juce::isPositiveAndBelow (row, (int) rows.size()) && isTokenValid (row, tokenFor (row));
 }
 
 int LUMBRIXPlaylistComponent::rowForEntryId (juce::uint64 entryId) const
@@ -347,20 +341,23 @@ void LUMBRIXPlaylistComponent::reselectFromModel()
         list.deselectAllRows();
 }
 
+void LUMBRIXPlaylistComponent::runThenRefresh (const std::function<void()>& action)
+{
+    juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
+
+    if (action != nullptr)
+        action();
+
+    if (self != nullptr)
+        refreshFromModel();
+}
+
 void LUMBRIXPlaylistComponent::removeSelectedRow()
 {
     const auto row = list.getSelectedRow();
 
-    if (! juce::isPositiveAndBelow (row, (int) rows.size()) || ! isTokenValid (row, tokenFor (row)))
-        return;
-
-    juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
-
-    if (onRemoveRow != nullptr)
-        onRemoveRow (row);
-
-    if (self != nullptr)
-        refreshFromModel();
+    if (isLiveRow (row))
+        runThenRefresh ([this, row] { if (onRemoveRow != nullptr) onRemoveRow (row); });
 }
 
 bool LUMBRIXPlaylistComponent::bumpUiGeneration()
@@ -583,16 +580,8 @@ void LUMBRIXPlaylistComponent::listBoxItemClicked (int row, const juce::MouseEve
 
 void LUMBRIXPlaylistComponent::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
-    if (! juce::isPositiveAndBelow (row, (int) rows.size()) || ! isTokenValid (row, tokenFor (row)))
-        return;
-
-    juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
-
-    if (onPlayRow != nullptr)
-        onPlayRow (row);
-
-    if (self != nullptr)
-        refreshFromModel();
+    if (isLiveRow (row))
+        runThenRefresh ([this, row] { if (onPlayRow != nullptr) onPlayRow (row); });
 }
 
 //==============================================================================
@@ -830,13 +819,12 @@ void LUMBRIXPlaylistComponent::itemDropped (const SourceDetails& details)
     }
 
     const auto target = dropRowAt (details.localPosition);
-    juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
 
-    if (target != -1 && target != dragged && onMoveRow != nullptr)
-        onMoveRow (dragged, target);
-
-    if (self != nullptr)
-        refreshFromModel();
+    runThenRefresh ([this, dragged, target]
+    {
+        if (target != -1 && target != dragged && onMoveRow != nullptr)
+            onMoveRow (dragged, target);
+    });
 }
 
 //==============================================================================
@@ -847,11 +835,5 @@ bool LUMBRIXPlaylistComponent::isInterestedInFileDrag (const juce::StringArray& 
 
 void LUMBRIXPlaylistComponent::filesDropped (const juce::StringArray& files, int, int)
 {
-    juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
-
-    if (onFilesDropped != nullptr)
-        onFilesDropped (files);
-
-    if (self != nullptr)
-        refreshFromModel();
+    runThenRefresh ([this, &files] { if (onFilesDropped != nullptr) onFilesDropped (files); });
 }

@@ -155,9 +155,13 @@ private:
     bool isUnsorted() const;
     RowToken tokenFor (int row) const;
     bool isTokenValid (int row, const RowToken& token) const;
+    /** True when the row is on show and its token still names it. */
+    bool isLiveRow (int row) const;
     int rowForEntryId (juce::uint64 entryId) const;
 
     void reselectFromModel();
+    /** Runs the deck's action, then re-reads the model unless the action deleted the panel. */
+    void runThenRefresh (const std::function<void()>& action);
     void removeSelectedRow();
     bool acceptsRowDrag (const SourceDetails& details, int& draggedRow) const;
     int dropRowAt (juce::Point<int> positionInPanel) const;

@@ -1,4 +1,5 @@
 #include "playlist/MetadataCache.h"
+#include "playlist/StringHash.h"
 
 #include <unordered_map>
 
@@ -8,14 +9,6 @@
 
 namespace lumbrix::playlist
 {
-    namespace
-    {
-        struct StringHash
-        {
-            size_t operator() (const juce::String& s) const noexcept   { return (size_t) s.hashCode64(); }
-        };
-    }
-
     MetadataCache::FileStamp MetadataCache::stampOf (const juce::File& file)
     {
         FileStamp stamp;

@@ -4,9 +4,11 @@
 #include "common/MessagePump.h"
 #include "common/ScratchFolder.h"
 #include "playlist/Document.h"
+#include "playlist/DocumentTestHelpers.h"
 #include "playlist/LUMBRIXPlaylistWindow.h"
 #include "playlist/MetadataCache.h"
 #include "playlist/MetadataReading.h"
+#include "playlist/PanelOverDocument.h"
 #include "playlist/PlaylistRows.h"
 
 #include <taglib/fileref.h>
@@ -119,32 +121,21 @@ namespace
 
         bool edit (const std::function<Document::StagedChange (const Document::EditTicket&)>& stage)
         {
-            auto ticket = document.beginEdit();
-            auto change = stage (ticket);
-            const auto done = ! change.isEmpty() && document.commit (change, ticket);
-            document.releaseEditTicket (ticket);
-            return done;
+            return lumbrix::test::applyEdit (document, stage);
         }
 
         void setCurrentRow (int row)
         {
-            auto ticket = document.beginEdit();
-            document.setCurrentByToken (document.tokenForRow (row), ticket);
-            document.releaseEditTicket (ticket);
+            lumbrix::test::ScopedEdit edit (document);
+            document.setCurrentByToken (document.tokenForRow (row), edit.ticket);
         }
 
         std::unique_ptr<LUMBRIXPlaylistComponent> makePanel()
         {
-            return std::make_unique<LUMBRIXPlaylistComponent> (
-                [this] { return makePlaylistRows (document); }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                nullptr, nullptr, nullptr,
-                [this] { return document.getStamp(); },
-                [this] (int row, RowToken token) { return document.tokenMatchesRow (row, token); },
-                [this] (RowToken token) { return document.selectByToken (token); },
-                [this] { return document.getSelectedEntryId(); },
-                [this] { return document.getSortSpec(); },
-                [this] (SortSpec sort) { edit ([&] (auto& t) { return document.stageSortOrApply (sort, t, {}); }); },
-                [this] { return (juce::uint64) document.getInsertionOrder().size(); });
+            return lumbrix::test::makePanelOverDocument (document, [this] (SortSpec sort)
+            {
+                edit ([&] (auto& t) { return document.stageSortOrApply (sort, t, {}); });
+            });
         }
     };
 
