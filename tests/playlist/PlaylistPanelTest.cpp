@@ -456,7 +456,7 @@ TEST_F (PlaylistPanel, FilesDroppedOnThePanelAreAppendedAndUnsupportedOnesAreRef
     EXPECT_EQ (panel.getFetchedRows().size(), 4u);
     EXPECT_EQ (panel.getFetchedRows()[3].title, "b");
 
-    panel.isInterestedInFiles = nullptr;
+    panel.callbacks.isInterestedInFiles = nullptr;
     EXPECT_FALSE (panel.isInterestedInFileDrag ({ "/tmp/a.flac" }));
 }
 
