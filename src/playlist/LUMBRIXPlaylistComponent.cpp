@@ -19,10 +19,10 @@ namespace
     {
         switch (sort.key)
         {
-            case 1:  return "Title";
-            case 2:  return "Artist";
-            case 3:  return "Album";
-            default: return "Original";
+            case lumbrix::playlist::SortKey::title:  return "Title";
+            case lumbrix::playlist::SortKey::artist: return "Artist";
+            case lumbrix::playlist::SortKey::album:  return "Album";
+            default:                                 return "Original";
         }
     }
 
@@ -219,7 +219,7 @@ LUMBRIXPlaylistComponent::SortSpec LUMBRIXPlaylistComponent::fetchSortSpec() con
 
 bool LUMBRIXPlaylistComponent::isUnsorted() const
 {
-    return fetchSortSpec().key == 0;
+    return fetchSortSpec().key == SortKey::original;
 }
 
 LUMBRIXPlaylistComponent::RowToken LUMBRIXPlaylistComponent::tokenFor (int row) const
@@ -380,7 +380,7 @@ void LUMBRIXPlaylistComponent::paint (juce::Graphics& g)
 
     auto pillText = "SORT: " + sortName (sort);
 
-    if (sort.key != 0)
+    if (sort.key != SortKey::original)
         pillText << (sort.descending ? " DESC" : " ASC");
 
     pillText << "  v";
@@ -388,18 +388,18 @@ void LUMBRIXPlaylistComponent::paint (juce::Graphics& g)
     g.setFont (juce::Font (10.5f));
     g.drawFittedText (pillText, { w - 176, 34, 154, 16 }, juce::Justification::centred, 1, 1.0f);
 
-    auto header = [&] (juce::String text, int key, juce::Rectangle<int> area, juce::Justification j)
+    auto header = [&] (juce::String text, SortKey key, juce::Rectangle<int> area, juce::Justification j)
     {
-        if (key != 0 && sort.key == key)
+        if (key != SortKey::original && sort.key == key)
             text << (sort.descending ? " v" : " ^");
 
         g.drawFittedText (text, area, j, 1, 0.88f);
     };
 
-    header ("#", 0, { 17, 57, 30, 18 }, juce::Justification::centred);
-    header ("TITLE", 1, { 57, 57, 240, 18 }, juce::Justification::centredLeft);
-    header ("ARTIST", 2, { 307, 57, 135, 18 }, juce::Justification::centredLeft);
-    header ("ALBUM", 3, { 452, 57, juce::jmax (0, w - 469), 18 }, juce::Justification::centredLeft);
+    header ("#", SortKey::original, { 17, 57, 30, 18 }, juce::Justification::centred);
+    header ("TITLE", SortKey::title, { 57, 57, 240, 18 }, juce::Justification::centredLeft);
+    header ("ARTIST", SortKey::artist, { 307, 57, 135, 18 }, juce::Justification::centredLeft);
+    header ("ALBUM", SortKey::album, { 452, 57, juce::jmax (0, w - 469), 18 }, juce::Justification::centredLeft);
 
     g.setColour (dimColour.withAlpha ((juce::uint8) 85));
     g.fillRect (juce::Rectangle<float> (12.0f, 78.0f, wf - 24.0f, 1.0f));
@@ -463,7 +463,7 @@ void LUMBRIXPlaylistComponent::mouseUp (const juce::MouseEvent& e)
 
     if (pos.y >= 57 && pos.y < 75 && pos.x >= 52 && pos.x < w - 12)
     {
-        const int column = pos.x <= 301 ? 1 : (pos.x <= 446 ? 2 : 3);
+        const auto column = pos.x <= 301 ? SortKey::title : (pos.x <= 446 ? SortKey::artist : SortKey::album);
         const auto current = fetchSortSpec();
         const SortSpec next { column, current.key == column && ! current.descending };
 
@@ -556,16 +556,16 @@ void LUMBRIXPlaylistComponent::showSortMenu()
 
     const auto sort = fetchSortSpec();
     juce::PopupMenu menu;
-    menu.addItem (1, "Original Order", true, sort.key == 0);
+    menu.addItem (1, "Original Order", true, sort.key == SortKey::original);
 
     const char* const names[] = { "Title Ascending", "Title Descending", "Artist Ascending",
                                   "Artist Descending", "Album Ascending", "Album Descending" };
 
     for (int i = 0; i < 6; ++i)
-        menu.addItem (2 + i, names[i], true, sort.key == i / 2 + 1 && sort.descending == (i % 2 == 1));
+        menu.addItem (2 + i, names[i], true, (int) sort.key == i / 2 + 1 && sort.descending == (i % 2 == 1));
 
     menu.addSeparator();
-    menu.addItem (8, "Reapply Sort / Refresh Metadata", sort.key != 0, false);
+    menu.addItem (8, "Reapply Sort / Refresh Metadata", sort.key != SortKey::original, false);
 
     bumpUiGeneration();
     const juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
@@ -586,7 +586,7 @@ void LUMBRIXPlaylistComponent::showSortMenu()
         else if (result == 8)
             chosen = sort;
         else
-            chosen = { (result - 2) / 2 + 1, (result - 2) % 2 == 1 };
+            chosen = { (SortKey) ((result - 2) / 2 + 1), (result - 2) % 2 == 1 };
 
         if (self->callbacks.setSortSpec != nullptr)
             self->callbacks.setSortSpec (chosen);

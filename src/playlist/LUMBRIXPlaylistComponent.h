@@ -29,6 +29,7 @@ public:
     using Stamp = lumbrix::playlist::Stamp;
     using RowToken = lumbrix::playlist::RowToken;
     using SortSpec = lumbrix::playlist::SortSpec;
+    using SortKey = lumbrix::playlist::SortKey;
 
     /** The list; Delete removes the selected row. */
     class PlaylistListBox : public juce::ListBox

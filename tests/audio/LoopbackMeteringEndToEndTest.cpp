@@ -18,7 +18,7 @@ namespace
         void prepare (double deviceRate)
         {
             metering.prepareToPlay (blockSize, deviceRate);
-            router.setMode (1);
+            router.setMode (LUMBRIXSourceRouter::loopback);
             metering.setGain (0.0f);
             metering.setMeteringOff (false);
             metering.setLoudnessChannelMode (2);

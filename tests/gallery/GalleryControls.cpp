@@ -136,7 +136,7 @@ namespace
                                     { x, top + (43 - k.h) / 2, k.w, k.h });
                 b.setSymbol (k.kind);
                 b.setSymbolScale (k.scale);
-                b.setThemeIndex (theme);
+                b.setThemeIndex (chassisThemeFromIndex (theme));
                 x += k.w + 6;
             }
         }
@@ -159,7 +159,7 @@ namespace
                 auto& b = states.add (std::make_unique<HardwareSymbolButton>(), { x, top, 43, 43 });
                 b.setSymbol (HardwareSymbolButton::play);
                 b.setSymbolScale (1.08f);
-                b.setThemeIndex (themes[row]);
+                b.setThemeIndex (chassisThemeFromIndex (themes[row]));
                 setState (b, s);
                 x += 49;
             }
@@ -169,7 +169,7 @@ namespace
                 auto& b = states.add (std::make_unique<HardwareSymbolButton>(), { x, top + 6, 28, 30 });
                 b.setSymbol (HardwareSymbolButton::proView);
                 b.setSymbolScale (1.42f);
-                b.setThemeIndex (themes[row]);
+                b.setThemeIndex (chassisThemeFromIndex (themes[row]));
                 setState (b, s);
                 x += 34;
             }
@@ -238,7 +238,7 @@ namespace
             label.setColour (juce::Label::outlineColourId, juce::Colour (0xff65583b));
             label.setColour (juce::Label::textColourId, juce::Colour (0xff282821));
             label.setFont (juce::Font (13.5f, juce::Font::bold));
-            label.setThemeIndex (theme);
+            label.setThemeIndex (chassisThemeFromIndex (theme));
         }
 
         lumbrix::gallery::saveSnapshots (deck, folder, "nameplate");
