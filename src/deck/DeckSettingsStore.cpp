@@ -139,6 +139,9 @@ DeckSettingsStore::DeckSettingsStore (const juce::File& folder)
 {
     properties.setStorageParameters (makeOptions (folder == juce::File() ? getDefaultFolder() : folder));
     userSettings = properties.getUserSettings();
+
+    // With an absolute folder the "common" file JUCE opens as a fallback is this very file: read one copy.
+    userSettings->setFallbackPropertySet (nullptr);
     fileReadable = userSettings->isValidFile();
 }
 
