@@ -272,6 +272,7 @@ TEST (DeckSettingsStore, VolumeIsWrittenWithinItsRange)
         { 1.25f, "1" },
         { -0.5f, "0" },
         { 0.001f, "0.001" },
+        { 0.00002f, "0.00002" },
     };
 
     for (const auto& [volume, written] : cases)
