@@ -74,7 +74,7 @@ namespace
         {
             path = juce::File::getSpecialLocation (juce::File::tempDirectory)
                        .getChildFile ("lumbrix-silent-" + juce::String ((int) getpid()) + ".sock");
-            path.deleteFile();
+            removeSocketFile();
 
             descriptor = ::socket (AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address {};
@@ -90,7 +90,13 @@ namespace
             if (descriptor >= 0)
                 ::close (descriptor);
 
-            path.deleteFile();
+            removeSocketFile();
+        }
+
+        // Not File::deleteFile: JUCE takes a socket's mode bits for a directory's and tries rmdir.
+        void removeSocketFile() const
+        {
+            ::unlink (path.getFullPathName().toRawUTF8());
         }
 
         juce::File path;
