@@ -204,9 +204,11 @@ TEST_F (LoopbackPanelTest, PanelWhoseDeckIsGone)
     EXPECT_FALSE (panel->getLoopbackToggle().getToggleState());
     EXPECT_EQ (panel->getFormatText().getText(), "--");
 
-    panel->getLoopbackToggle().triggerClick();   // reaches nothing
-    lumbrix::test::pumpMessages (300);
-    EXPECT_FALSE (panel->getLoopbackToggle().getToggleState());
+    // The click reaches nothing: the box shows it, and the next refresh puts it back.
+    panel->getLoopbackToggle().triggerClick();
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([&] { return panel->getLoopbackToggle().getToggleState(); }, 5000));
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([&] { return ! panel->getLoopbackToggle().getToggleState(); }, 5000));
+    EXPECT_EQ (panel->getStatusText().getText(), "UNAVAILABLE");
 }
 
 TEST_F (LoopbackPanelTest, LayoutAtTheDialogSize)
