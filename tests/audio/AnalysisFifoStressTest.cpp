@@ -48,7 +48,7 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     float last = -1.0f;
     juce::int64 framesRead = 0;
     int reads = 0;
-    bool ordered = true, paired = true, firstIsOldest = true;
+    bool ordered = true, paired = true, firstIsOldest = true, readingsFinite = true;
 
     auto takeAll = [&]
     {
@@ -77,15 +77,16 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
             framesTaken.store (framesWritten.load());   // what it emptied counts as taken
         }
 
-        ASSERT_TRUE (std::isfinite (meter->getPeakDb (0)));
-        ASSERT_TRUE (std::isfinite (meter->getVuDb (1)));
-        ASSERT_TRUE (std::isfinite (meter->getIntegratedLoudness()));
+        // Noted, not asserted: a fatal failure here would leave the writer thread joinable.
+        readingsFinite = readingsFinite && std::isfinite (meter->getPeakDb (0)) && std::isfinite (meter->getVuDb (1))
+                      && std::isfinite (meter->getIntegratedLoudness());
         std::this_thread::yield();
     }
     audio.join();
 
     while (takeAll() > 0) {}
 
+    EXPECT_TRUE (readingsFinite) << "a reading was not finite while the writer ran";
     EXPECT_TRUE (firstIsOldest);
     EXPECT_TRUE (ordered);
     EXPECT_TRUE (paired);

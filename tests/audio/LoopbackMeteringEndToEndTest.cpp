@@ -39,6 +39,26 @@ namespace
             return outputPeak;
         }
 
+        /** Renders what the capture brings until done() holds or 10 s pass; keeps the output's peak. */
+        template <typename Condition>
+        bool renderUntil (Condition done)
+        {
+            const auto end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+
+            for (;;)
+            {
+                outputPeak = juce::jmax (outputPeak, renderReadyBlocks());
+
+                if (done())
+                    return true;
+
+                if (juce::Time::getMillisecondCounterHiRes() > end)
+                    return false;
+
+                juce::Thread::sleep (5);
+            }
+        }
+
         static constexpr int blockSize = 480;
 
         WasapiLoopbackCapture capture;
@@ -46,6 +66,7 @@ namespace
         LUMBRIXSourceRouter router { &filePlayback, &capture };
         MeteringAudioSource metering { &router };
         juce::AudioBuffer<float> output { 2, blockSize };
+        float outputPeak = 0.0f;
     };
 }
 
@@ -65,29 +86,14 @@ TEST (LoopbackMetering, TheSystemOutputIsMeteredAtItsLevelAndNotReplayed)
     ASSERT_NE (player, nullptr);
     server.wakeSink ("loopback_e2e");
 
-    float outputPeak = 0.0f, peakLeft = -100.0f, peakRight = -100.0f;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 4000.0;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end && peakLeft < -6.5f)
+    // Until the meters read the steady tone, and on to the tone's end, so that all of it passes.
+    EXPECT_TRUE (chain.renderUntil ([&]
     {
-        outputPeak = juce::jmax (outputPeak, chain.renderReadyBlocks());
-        peakLeft = chain.metering.getPeakDb (0);
-        peakRight = chain.metering.getPeakDb (1);
-        juce::Thread::sleep (5);
-    }
+        return std::abs (chain.metering.getPeakDb (0) + 6.02f) < 0.1f && std::abs (chain.metering.getPeakDb (1) + 12.04f) < 0.1f;
+    })) << "peaks " << chain.metering.getPeakDb (0) << " and " << chain.metering.getPeakDb (1) << " dB";
+    EXPECT_TRUE (chain.renderUntil ([&] { return ! player->isRunning(); }));
 
-    // Half a second more, so the meters see the steady tone.
-    for (int i = 0; i < 100; ++i)
-    {
-        outputPeak = juce::jmax (outputPeak, chain.renderReadyBlocks());
-        juce::Thread::sleep (5);
-    }
-
-    player->waitForProcessToFinish (3000);
-
-    EXPECT_NEAR (chain.metering.getPeakDb (0), -6.02f, 0.1f);
-    EXPECT_NEAR (chain.metering.getPeakDb (1), -12.04f, 0.1f);
-    EXPECT_EQ (outputPeak, 0.0f);
+    EXPECT_EQ (chain.outputPeak, 0.0f);
 
     float left[64], right[64];
     EXPECT_GT (chain.metering.readAnalysisFifo (left, right, 64), 0);
@@ -108,25 +114,32 @@ TEST (LoopbackMetering, ADeviceAtAnotherRateGetsSilenceAndTheCaptureIsDrained)
     ASSERT_NE (player, nullptr);
     server.wakeSink ("loopback_rate");
 
+    // Blocks as the device asks for them, until the whole tone has been played and then captured.
     int blocks = 0, mostLeftAfterABlock = 0;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1500.0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    juce::int64 framesAfterTheTone = 0;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    while (juce::Time::getMillisecondCounterHiRes() < end && framesAfterTheTone < 48000 / 2)
     {
-        if (chain.capture.getNumReady() > 0)
+        const auto played = ! player->isRunning();
+        const auto ready = chain.capture.getNumReady();
+
+        if (ready > 0)
         {
             juce::AudioSourceChannelInfo info (&chain.output, 0, LoopbackChain::blockSize);
             chain.metering.getNextAudioBlock (info);
             // The capture keeps writing meanwhile, so at most a packet or two may have come in since.
             mostLeftAfterABlock = juce::jmax (mostLeftAfterABlock, chain.capture.getNumReady());
             ++blocks;
+
+            if (played)
+                framesAfterTheTone += ready;
         }
 
         juce::Thread::sleep (5);
     }
 
-    player->waitForProcessToFinish (3000);
-
+    EXPECT_GE (framesAfterTheTone, 48000 / 2) << "the capture stopped before the tone had passed";
     EXPECT_GT (blocks, 0);
     EXPECT_LT (mostLeftAfterABlock, 4800);
     EXPECT_EQ (chain.metering.getPeakDb (0), MeteringAudioSource::silentDb);

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -152,24 +157,94 @@ TEST (LoudnessMeter, RefreshesEvery4800FramesCarryingTheRemainder)
     EXPECT_EQ (changedAt, (std::vector<int> { 38, 47, 57, 66, 75, 85, 94 }));
 }
 
+namespace
+{
+    /** Holds the meter's next call into libebur128, which it makes with its mutex held, until the
+        test releases it: the audio thread then provably sits inside its block. The audio tests are
+        linked with the library's add_frames_float wrapped (tests/CMakeLists.txt). */
+    struct LibraryCallGate
+    {
+        void arm()       { released.store (false); entered.store (false); armed.store (true); }
+        void release()   { armed.store (false); released.store (true); }
+
+        std::atomic<bool> armed { false }, entered { false }, released { true };
+    };
+
+    LibraryCallGate libraryGate;
+
+    /** True while the thread sleeps in the kernel, as one blocked on a mutex does. Read with plain
+        read(): a thread that ends meanwhile makes the read fail, which a std::ifstream throws on. */
+    bool isSleeping (long threadId)
+    {
+        const auto path = "/proc/self/task/" + std::to_string (threadId) + "/stat";
+        const int descriptor = ::open (path.c_str(), O_RDONLY);
+
+        if (descriptor < 0)
+            return false;
+
+        char text[512];
+        const auto length = ::read (descriptor, text, sizeof (text) - 1);
+        ::close (descriptor);
+
+        if (length <= 0)
+            return false;
+
+        // The state follows the thread's name, which is in parentheses and may contain any of them.
+        const std::string stat (text, (size_t) length);
+        const auto nameEnd = stat.rfind (')');
+        return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] == 'S';
+    }
+
+    template <typename Condition>
+    bool waitFor (Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds (10))
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+
+            std::this_thread::yield();
+        }
+
+        return true;
+    }
+}
+
+extern "C" int __real_ebur128_add_frames_float (ebur128_state* state, const float* source, size_t frames);
+
+extern "C" int __wrap_ebur128_add_frames_float (ebur128_state* state, const float* source, size_t frames)
+{
+    if (libraryGate.armed.exchange (false))
+    {
+        libraryGate.entered.store (true);
+        waitFor ([] { return libraryGate.released.load(); });
+    }
+
+    return __real_ebur128_add_frames_float (state, source, frames);
+}
+
 TEST (LoudnessMeter, ResetWhileTheAudioThreadFeedsDropsThePreviousTrack)
 {
-    // The audio thread is inside a long block of a loud track when the deck resets for the next,
-    // quiet track. The reset must wait for that block and start over; a reset that gave up on the
-    // busy mutex would keep the loud track, which then gates the quiet one out of the reading.
+    // The audio thread is inside a block of a loud track when the deck resets for the next, quiet
+    // track. The reset must wait for that block and start over; a reset that gave up on the busy
+    // mutex would keep the loud track, which then gates the quiet one out of the reading.
     auto meter = makeMeter();
-    constexpr int loudFrames = 48000 * 60;
+    constexpr int loudFrames = 48000;
     std::vector<float> loud ((size_t) loudFrames), soft (480);
     for (int i = 0; i < loudFrames; ++i)
         loud[(size_t) i] = sine (0.5, 1000.0, 48000.0, i % 480);
     for (int i = 0; i < 480; ++i)
         soft[(size_t) i] = sine (0.01, 1000.0, 48000.0, i);
 
-    std::atomic<bool> inLoudBlock { false }, resetDone { false };
+    std::atomic<bool> resetReturned { false }, resetDone { false };
+    std::atomic<long> resetterId { 0 };
+
+    libraryGate.arm();
     std::thread audio ([&]
     {
-        inLoudBlock.store (true);
-        meter->addSamples (loud.data(), loud.data(), loudFrames);
+        meter->addSamples (loud.data(), loud.data(), loudFrames);   // held inside by the gate
 
         while (! resetDone.load())
             meter->addSamples (soft.data(), soft.data(), 480);
@@ -177,13 +252,28 @@ TEST (LoudnessMeter, ResetWhileTheAudioThreadFeedsDropsThePreviousTrack)
             meter->addSamples (soft.data(), soft.data(), 480);
     });
 
-    while (! inLoudBlock.load())
-        std::this_thread::yield();
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));   // well inside the block
+    const bool blockEntered = waitFor ([] { return libraryGate.entered.load(); });
+    std::thread resetter ([&]
+    {
+        resetterId.store ((long) ::syscall (SYS_gettid));
+        meter->reset();
+        resetReturned.store (true);
+    });
 
-    meter->reset();
+    // The block is held until the reset has run as far as it can: returned, or asleep on the mutex.
+    const bool resetRan = waitFor ([&]
+    {
+        return resetReturned.load() || (resetterId.load() != 0 && isSleeping (resetterId.load()));
+    });
+    const bool returnedDuringTheBlock = resetReturned.load();
+
+    libraryGate.release();
+    resetter.join();
     resetDone.store (true);
     audio.join();
 
+    ASSERT_TRUE (blockEntered) << "the audio thread's block never reached the library";
+    ASSERT_TRUE (resetRan);
+    EXPECT_FALSE (returnedDuringTheBlock) << "the reset returned while the audio thread was inside its block";
     EXPECT_NEAR (meter->getIntegratedLoudness(), -40.0f, 0.2f);
 }

@@ -74,7 +74,7 @@ namespace
         {
             path = juce::File::getSpecialLocation (juce::File::tempDirectory)
                        .getChildFile ("lumbrix-silent-" + juce::String ((int) getpid()) + ".sock");
-            path.deleteFile();
+            removeSocketFile();
 
             descriptor = ::socket (AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address {};
@@ -90,7 +90,13 @@ namespace
             if (descriptor >= 0)
                 ::close (descriptor);
 
-            path.deleteFile();
+            removeSocketFile();
+        }
+
+        // Not File::deleteFile: JUCE takes a socket's mode bits for a directory's and tries rmdir.
+        void removeSocketFile() const
+        {
+            ::unlink (path.getFullPathName().toRawUTF8());
         }
 
         juce::File path;
@@ -236,7 +242,7 @@ TEST (WasapiLoopbackCapture, FollowsTheDefaultOutputAndEmptiesOldFramesOnRestart
 
     ASSERT_TRUE (pumpUntil ([&] { return capture.hasDefaultDeviceChanged(); }, 2000));
     EXPECT_EQ (capture.getDeviceId(), "first");
-    lumbrix::test::pumpMessages (100);
+    lumbrix::test::pumpMessages (200);   // nothing may clear it: the flag holds until the restart
     EXPECT_TRUE (capture.hasDefaultDeviceChanged());
     EXPECT_TRUE (capture.isCapturing());
 
@@ -378,7 +384,7 @@ TEST (WasapiLoopbackCapture, FifoKeepsFramesInOrderHolds262143AndDropsTheRest)
     // Unread, the FIFO stops at 262143 frames: the writer drops what arrives and never moves the reader.
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
     ASSERT_TRUE (pumpUntil ([&] { return capture.getNumReady() == capacity; }, 5000)) << capture.getNumReady();
-    lumbrix::test::pumpMessages (100);
+    lumbrix::test::pumpMessages (200);   // nothing may move: packets keep arriving and must all be dropped
     EXPECT_EQ (capture.getNumReady(), capacity);
     capture.stop();
     player->kill();

@@ -2,12 +2,15 @@
 
 #include "common/MessagePump.h"
 
+#include <gtest/gtest.h>
+
 namespace lumbrix::test
 {
     PeerMouse::PeerMouse (juce::Component& componentOnDesktop)
         : root (componentOnDesktop), time (juce::Time::currentTimeMillis())
     {
-        jassert (root.getPeer() != nullptr);
+        if (root.getPeer() == nullptr)
+            ADD_FAILURE() << "PeerMouse needs a component on the desktop: " << root.getName();
     }
 
     void PeerMouse::send (juce::Component& c, juce::Point<float> local, juce::ModifierKeys mods)
@@ -15,7 +18,10 @@ namespace lumbrix::test
         auto* peer = root.getPeer();
 
         if (peer == nullptr)
+        {
+            ADD_FAILURE() << "mouse event for a component that has left the desktop: " << root.getName();
             return;
+        }
 
         const auto inPeer = root.getLocalPoint (&c, local);
 
@@ -121,7 +127,8 @@ namespace lumbrix::test
                 juce::Thread::sleep (25);
         }
 
-        jassert (lock != nullptr);
+        if (lock == nullptr)
+            ADD_FAILURE() << "no free screen slot after 10 s";
     }
 
     ScreenSlot::~ScreenSlot() = default;
@@ -158,7 +165,8 @@ namespace lumbrix::test
                 juce::Thread::sleep (25);
         }
 
-        jassert (! locks.empty());
+        if (locks.empty())
+            ADD_FAILURE() << "no free screen area of " << columns << " x " << rows << " slots after 20 s";
     }
 
     ScreenArea::~ScreenArea() = default;
@@ -169,7 +177,8 @@ namespace lumbrix::test
         c.setBounds (area.getX(), area.getY(), juce::jmin (size.x, area.getWidth()), juce::jmin (size.y, area.getHeight()));
         c.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         c.setVisible (true);
-        pumpUntil ([&c] { return c.getPeer() != nullptr && c.isShowing(); }, 2000);
+        if (! pumpUntil ([&c] { return c.getPeer() != nullptr && c.isShowing(); }, 5000))
+            ADD_FAILURE() << "the window did not show: " << c.getName();
 
         juce::Desktop::setMousePosition (c.getScreenBounds().getBottomRight() + juce::Point<int> (20, 6));
         pumpMessages (60);

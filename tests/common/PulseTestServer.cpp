@@ -48,6 +48,8 @@ namespace lumbrix::test
     PulseTestServer::~PulseTestServer()
     {
         kill();
+        // JUCE takes the server's socket for a directory and cannot remove it, nor then the folder.
+        ::unlink (folder.getChildFile ("run/native").getFullPathName().toRawUTF8());
         folder.deleteRecursively();
     }
 

@@ -14,6 +14,9 @@ namespace lumbrix::gallery
         Registrar (const char* name, Renderer renderer);
     };
 
+    /** Notes something the gallery could not write; any such note makes the program fail. */
+    void reportFailure (const juce::String& what);
+
     /** Snapshots a component at its current size and scale into outputFolder/name.png. */
     void saveSnapshot (juce::Component& component, const juce::File& outputFolder,
                        const juce::String& name, float scale = 1.0f);

@@ -18,18 +18,41 @@ namespace lumbrix::gallery
         renderers()[name] = std::move (renderer);
     }
 
-    void saveSnapshot (juce::Component& component, const juce::File& outputFolder,
-                       const juce::String& name, float scale)
+    static int& failedWrites()
     {
-        auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-        auto file = outputFolder.getChildFile (name + ".png");
-        file.deleteFile();
+        static int count = 0;
+        return count;
+    }
+
+    void reportFailure (const juce::String& what)
+    {
+        std::cerr << "gallery: could not write " << what << std::endl;
+        ++failedWrites();
+    }
+
+    static bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        if (! image.isValid() || ! file.deleteFile())
+            return false;
 
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat png;
 
         if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-            std::cerr << "could not write " << file.getFullPathName() << std::endl;
+            return false;
+
+        stream.flush();
+        return stream.getStatus().wasOk();
+    }
+
+    void saveSnapshot (juce::Component& component, const juce::File& outputFolder,
+                       const juce::String& name, float scale)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+        const auto file = outputFolder.getChildFile (name + ".png");
+
+        if (! writePng (image, file))
+            reportFailure (file.getFullPathName());
     }
 
     void saveSnapshots (juce::Component& component, const juce::File& outputFolder, const juce::String& name)
@@ -46,19 +69,31 @@ int main (int argc, char** argv)
 
     const auto folder = juce::File::getCurrentWorkingDirectory()
                             .getChildFile (argc > 1 ? juce::String (argv[1]) : juce::String ("gallery"));
-    folder.createDirectory();
-
     int count = 0;
 
     for (auto& [name, render] : lumbrix::gallery::renderers())
     {
         const auto subFolder = folder.getChildFile (name);
-        subFolder.createDirectory();
+
+        if (! subFolder.createDirectory())
+        {
+            lumbrix::gallery::reportFailure (subFolder.getFullPathName());
+            continue;
+        }
+
         render (subFolder);
         ++count;
     }
 
-    std::cout << "gallery: " << count << " sets written to " << folder.getFullPathName() << std::endl;
     juce::DeletedAtShutdown::deleteAll();
+
+    if (lumbrix::gallery::failedWrites() > 0)
+    {
+        std::cerr << "gallery: " << lumbrix::gallery::failedWrites() << " pictures or folders could not be written"
+                  << std::endl;
+        return 1;
+    }
+
+    std::cout << "gallery: " << count << " sets written to " << folder.getFullPathName() << std::endl;
     return 0;
 }

@@ -108,6 +108,8 @@ namespace
             if (writeTaggedFile (file, untagged ? juce::String() : title, untagged ? juce::String() : artist,
                                  untagged ? juce::String() : album))
                 files.add (file);
+            else
+                lumbrix::gallery::reportFailure (file.getFullPathName());
         }
 
         return files;

@@ -74,10 +74,22 @@ namespace
     {
         file.deleteFile();
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (file), sampleRate,
-                                                                              2, 24, {}, 0));
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (stream->openedOk() ? wav.createWriterFor (stream.get(), sampleRate, 2, 24, {}, 0)
+                                                                            : nullptr);
         const float* channels[] { signal.left.data(), signal.right.data() };
-        writer->writeFromFloatArrays (channels, 2, signal.size());
+
+        if (writer == nullptr)
+        {
+            lumbrix::gallery::reportFailure (file.getFullPathName());
+            return file;
+        }
+
+        stream.release();   // the writer owns it now
+
+        if (! writer->writeFromFloatArrays (channels, 2, signal.size()))
+            lumbrix::gallery::reportFailure (file.getFullPathName());
+
         return file;
     }
 

@@ -34,11 +34,17 @@ namespace
             meter.advanceNeedle (1.0 / 60.0, false);
     }
 
-    // The dB reading that puts the needle straight up (position 0.5).
-    float uprightDb()
+    /** The smallest colour distance to c among the five pixels of row y centred on column x: a
+        2-unit needle at a slant fully covers at least one pixel in every row it crosses. */
+    int nearestInRow (const juce::Image& image, float x, float y, juce::Colour c)
     {
-        const auto a = 0.1f + 0.5f * (std::pow (10.0f, 0.15f) - 0.1f);
-        return 20.0f * std::log10 (a);
+        const auto column = (int) std::floor (x), row = (int) std::floor (y);
+        int best = 255;
+
+        for (int dx = -2; dx <= 2; ++dx)
+            best = juce::jmin (best, colourDistance (image.getPixelAt (column + dx, row), c));
+
+        return best;
     }
 }
 
@@ -214,28 +220,35 @@ TEST (AnalogVUMeterPixels, NeedleColourOnTheNeedleRayPerSkin)
     const std::pair<Skin, juce::uint32> needles[] = { { Skin::ivory, 0xff171614 }, { Skin::amberDark, 0xffefe0bd },
                                                       { Skin::blackMagic, 0xffece8de } };
 
+    // Readings and where they put the needle: -20 VU at the left stop, 0 VU about 19.68 degrees
+    // right of straight up, +3 VU at the right stop.
+    struct Reading { float db; float position; float degrees; };
+    const Reading readings[] = { { -20.0f, 0.0f, -53.0f }, { 0.0f, 0.68569f, 19.68f }, { 3.0f, 1.0f, 53.0f } };
+
     for (const auto& [skin, colour] : needles)
     {
         AnalogVUMeter meter ("R");
         meter.setSize (326, 200);
         meter.setSkin (skin);
+        const auto needle = juce::Colour (colour);
 
-        const auto atRest = snapshot (meter).getPixelAt (162, 130);
-        EXPECT_GT (colourDistance (atRest, juce::Colour (colour)), 40) << AnalogVUMeter::skinToName (skin);
-
-        settle (meter, uprightDb());
-        ASSERT_NEAR (meter.getPosition(), 0.5f, 1.0e-4f);
-        const auto image = snapshot (meter);
-
-        // A 2-unit needle straight up covers the two pixel columns either side of x = 163.
-        for (auto y : { 80, 130, 170 })
+        for (const auto& reading : readings)
         {
-            EXPECT_LE (colourDistance (image.getPixelAt (162, y), juce::Colour (colour)), 3) << "y " << y;
-            EXPECT_LE (colourDistance (image.getPixelAt (163, y), juce::Colour (colour)), 3) << "y " << y;
-        }
+            const auto where = AnalogVUMeter::skinToName (skin) + " at " + juce::String (reading.db) + " dB";
+            settle (meter, reading.db);
+            ASSERT_NEAR (meter.getPosition(), reading.position, 1.0e-4f) << where;
+            const auto image = snapshot (meter);
 
-        // The needle ends at its length of 137 from the pivot.
-        EXPECT_GT (colourDistance (image.getPixelAt (162, 197 - 145), juce::Colour (colour)), 40);
+            // Along the ray from the pivot (163, 197): on the needle up to its length of 137, off it past there.
+            const auto radians = reading.degrees * juce::MathConstants<float>::pi / 180.0f;
+            auto onRay = [&] (float r) { return juce::Point<float> (163.0f + r * std::sin (radians), 197.0f - r * std::cos (radians)); };
+
+            for (const auto r : { 40.0f, 80.0f, 125.0f })
+                EXPECT_LE (nearestInRow (image, onRay (r).x, onRay (r).y, needle), 3) << where << ", radius " << r;
+
+            if (reading.db != 0.0f)   // past the tip at 0 VU stands the scale's "0"
+                EXPECT_GT (nearestInRow (image, onRay (145.0f).x, onRay (145.0f).y, needle), 40) << where;
+        }
     }
 }
 

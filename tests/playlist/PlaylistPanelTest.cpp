@@ -143,15 +143,16 @@ TEST_F (PlaylistPanel, SortMenuResultIsAppliedOnlyWhileNothingChangedMeanwhile)
             deck.window->setVisible (false);
 
         ASSERT_TRUE (lumbrix::test::chooseFromOpenMenu (2)) << what;   // "Title Ascending"
-        pumpMessages (30);
 
         if (meanwhile == nothing)
         {
+            EXPECT_TRUE (pumpUntil ([&] { return deck.sortCalls != sortCallsBefore; }, 5000));
             EXPECT_EQ (deck.document.getSortSpec(), (SortSpec { SortKey::title, false }));
             EXPECT_EQ (deck.sortCalls, sortCallsBefore + 1);
         }
         else
         {
+            pumpMessages (200);   // nothing may happen: time for a result wrongly applied to show
             EXPECT_EQ (deck.document.getSortSpec(), SortSpec {}) << what;
             EXPECT_EQ (deck.sortCalls, sortCallsBefore) << what;
         }
@@ -188,17 +189,18 @@ TEST_F (PlaylistPanel, RowMenuResultIsIgnoredAfterACloseOrAPlaylistChange)
 
         const auto expected = deck.titles();
         ASSERT_TRUE (lumbrix::test::chooseFromOpenMenu (2)) << what;   // "Remove from Playlist"
-        pumpMessages (30);
 
         if (meanwhile == nothing)
         {
             auto without = before;
             without.remove (2);
+            EXPECT_TRUE (pumpUntil ([&] { return deck.titles() != before; }, 5000));
             EXPECT_EQ (deck.titles(), without);
             EXPECT_EQ (panel.getFetchedRows().size(), (size_t) without.size()) << "the panel refreshed";
         }
         else
         {
+            pumpMessages (200);   // nothing may happen: time for a result wrongly applied to show
             EXPECT_EQ (deck.titles(), expected) << what;
             EXPECT_EQ (deck.removes, 0) << what;
         }
@@ -213,12 +215,12 @@ TEST_F (PlaylistPanel, RowMenuMovesToTopAndBottomInTheListsOwnOrder)
 
     mouse->click (list(), rowCentre (3), rightButton);
     ASSERT_TRUE (lumbrix::test::chooseFromOpenMenu (3));   // "Move to Top"
-    pumpMessages (30);
+    EXPECT_TRUE (pumpUntil ([this] { return deck.moves == 1; }, 5000));
     EXPECT_EQ (deck.titles()[0], "Song 04");
 
     mouse->click (list(), rowCentre (0), rightButton);      // row 0: "Move to Top" is disabled and skipped
     ASSERT_TRUE (lumbrix::test::chooseFromOpenMenu (3));   // "Move to Bottom"
-    pumpMessages (30);
+    EXPECT_TRUE (pumpUntil ([this] { return deck.moves == 2; }, 5000));
     EXPECT_EQ (deck.titles()[4], "Song 04");
     EXPECT_EQ (deck.titles()[0], "Song 01");
 
@@ -226,7 +228,7 @@ TEST_F (PlaylistPanel, RowMenuMovesToTopAndBottomInTheListsOwnOrder)
     const auto sorted = deck.titles();
     mouse->click (list(), rowCentre (2), rightButton);      // sorted: both moves are disabled
     ASSERT_TRUE (lumbrix::test::chooseFromOpenMenu (3));   // so the third item is "Show in Folder"
-    pumpMessages (30);
+    pumpMessages (200);   // nothing may move: time for a wrong move to show
     EXPECT_EQ (deck.titles(), sorted);
     EXPECT_EQ (deck.moves, 2);
 }
@@ -260,7 +262,6 @@ TEST_F (PlaylistPanel, RowDragMovesTheRowUnderThePointerAlsoWhenScrolled)
 
     // Scrolled by 20 rows: what is shown at the third visible line is row 22.
     list().getViewport()->setViewPosition (0, 20 * 24);
-    pumpMessages (20);
     ASSERT_EQ (list().getRowContainingPosition (50, 2 * 24 + 12), 22);
     const auto dragged = deck.titles()[22];
 
@@ -381,7 +382,8 @@ TEST_F (PlaylistPanel, RowDragIsRefusedWhileSortedFromAnotherUiGenerationOrWithA
 
         const auto sorted = deck.titles();
         mouse->drag (list(), rowCentre (2), rowCentre (4), leftButton);
-        pumpMessages (30);
+        EXPECT_TRUE (lumbrix::test::waitForDragEnd (panel));
+        pumpMessages (200);   // nothing may move: time for a wrong drop to show
         EXPECT_EQ (deck.titles(), sorted);
         EXPECT_EQ (deck.moves, 0);
     }
@@ -410,8 +412,8 @@ TEST_F (PlaylistPanel, EscapeHidesTheWindowWithTheFocusOnTheListOrAButton)
             else
                 EXPECT_TRUE (lumbrix::test::pressKey (*deck.window, juce::KeyPress (juce::KeyPress::escapeKey))) << what;
 
-            EXPECT_TRUE (pumpUntil ([this] { return ! deck.window->isVisible(); }, 3000)) << what;
-            pumpMessages (20);
+            EXPECT_TRUE (pumpUntil ([&] { return ! deck.window->isVisible() && panel.getUiGeneration() != generation; }, 5000))
+                << what;
             EXPECT_EQ (panel.getUiGeneration(), generation + 1) << what;
         }
     }
@@ -419,8 +421,10 @@ TEST_F (PlaylistPanel, EscapeHidesTheWindowWithTheFocusOnTheListOrAButton)
     // Shown again, the next key does not close it a second time.
     ASSERT_TRUE (deck.showWindow());
     ASSERT_TRUE (lumbrix::test::focusOn (list()));
+    list().selectRow (0);
     ASSERT_TRUE (lumbrix::test::typeKey ("Down"));
-    pumpMessages (100);
+    EXPECT_TRUE (pumpUntil ([this] { return list().getSelectedRow() == 1; }, 5000)) << "the key did not reach the list";
+    pumpMessages (100);   // nothing may close it: time for a wrong close to show
     EXPECT_TRUE (deck.window->isVisible());
     EXPECT_EQ (deck.document.getInsertionOrder().size(), 4u) << "Escape changed the list";
 }
@@ -437,11 +441,11 @@ TEST_F (PlaylistPanel, DeleteKeyAndButtonsActOnTheSelectedRowAndCloseHides)
     EXPECT_EQ (list().getSelectedRow(), 1) << "the selection passes to the row that moved up";
 
     mouse->click (panel.getButton (4), { 25.0f, 12.0f }, leftButton);   // Remove selected
-    pumpMessages (30);
+    EXPECT_TRUE (pumpUntil ([this] { return deck.titles().size() == 2; }, 5000));
     EXPECT_EQ (deck.titles(), juce::StringArray ({ "Song 01", "Song 04" }));
 
     mouse->doubleClick (list(), rowCentre (1), leftButton);
-    pumpMessages (30);
+    EXPECT_TRUE (pumpUntil ([this] { return deck.plays > 0; }, 5000));
     EXPECT_EQ (deck.plays, 1);
     EXPECT_TRUE (panel.getFetchedRows()[1].isCurrent);
 

@@ -1,7 +1,6 @@
 #include "windows/LoopbackAudioSettingsComponent.h"
 
 #include "common/MessagePump.h"
-#include "platform/AudioDeviceTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -209,9 +208,11 @@ TEST_F (LoopbackPanelTest, PanelWhoseDeckIsGone)
     EXPECT_FALSE (panel->getLoopbackToggle().getToggleState());
     EXPECT_EQ (panel->getFormatText().getText(), "--");
 
-    panel->getLoopbackToggle().triggerClick();   // reaches nothing
-    lumbrix::test::pumpMessages (300);
-    EXPECT_FALSE (panel->getLoopbackToggle().getToggleState());
+    // The click reaches nothing: the box shows it, and the next refresh puts it back.
+    panel->getLoopbackToggle().triggerClick();
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([&] { return panel->getLoopbackToggle().getToggleState(); }, 5000));
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([&] { return ! panel->getLoopbackToggle().getToggleState(); }, 5000));
+    EXPECT_EQ (panel->getStatusText().getText(), "UNAVAILABLE");
 }
 
 TEST_F (LoopbackPanelTest, LayoutAtTheDialogSize)
@@ -240,13 +241,21 @@ TEST_F (LoopbackPanelTest, TinySizesGiveNoNegativeSizes)
     const std::pair<int, int> sizes[] = { { 0, 0 }, { 5, 5 }, { 20, 20 }, { 21, 21 }, { 60, 40 },
                                           { 90, 70 }, { 300, 100 }, { 30, 500 }, { 590, 125 } };
 
+    panel->setSize (590, 450);   // shrunk from the dialog's size, so that 0 x 0 is laid out too
+
     for (auto [w, h] : sizes)
     {
         panel->setSize (w, h);
 
-        for (auto* child : panel->getChildren())
+        // JUCE turns a negative size into 0 where it was placed, so a size the layout got wrong shows
+        // as a child outside the 10-pixel margin or on top of another.
+        const juce::Rectangle<int> inside (10, 10, juce::jmax (0, w - 20), juce::jmax (0, h - 20));
+        const auto* selector = &panel->getDeviceSelector();
+        const auto& children = panel->getChildren();
+
+        for (auto* child : children)
         {
-            if (child == &panel->getDeviceSelector())
+            if (child == selector)
             {
                 // It sizes its own height; its place and width follow the panel.
                 EXPECT_EQ (child->getWidth(), juce::jmax (0, w - 20)) << w << "x" << h;
@@ -254,10 +263,14 @@ TEST_F (LoopbackPanelTest, TinySizesGiveNoNegativeSizes)
                 continue;
             }
 
-            EXPECT_GE (child->getWidth(), 0) << w << "x" << h;
-            EXPECT_GE (child->getHeight(), 0) << w << "x" << h;
-            EXPECT_LE (child->getRight(), juce::jmax (10, w - 10)) << w << "x" << h;
-            EXPECT_LE (child->getBottom(), juce::jmax (10, h - 10)) << w << "x" << h;
+            const auto where = "child " + juce::String (children.indexOf (child)) + " at " + child->getBounds().toString()
+                             + " in " + juce::String (w) + "x" + juce::String (h);
+            EXPECT_TRUE (inside.contains (child->getBounds())) << where;
+            EXPECT_LE (child->getBottom(), selector->getY()) << where;
+
+            for (auto* other : children)
+                if (other != child && other != selector)
+                    EXPECT_FALSE (child->getBounds().intersects (other->getBounds())) << where << " and " << other->getBounds().toString();
         }
     }
 
@@ -306,29 +319,39 @@ TEST_F (LoopbackPanelTest, SelectorOffersOutputsOnlyWithItsAdvancedOptionsShown)
     manager.closeAudioDevice();
 }
 
-TEST_F (LoopbackPanelTest, NoDeviceTypeHereIsExclusive)
+TEST_F (LoopbackPanelTest, ADeviceTypeThatTakesTheOutputGreysTheBoxWhileItIsCurrent)
 {
-    // Wired as the deck wires it: the one platform test on the current device type.
+    // Wired to the manager's current type, as the deck does. No type of this platform takes the
+    // output for itself, so the test names one that does; each available type takes that part in turn.
+    const auto& types = manager.getAvailableDeviceTypes();
+    ASSERT_FALSE (types.isEmpty());
+
+    juce::String exclusiveType;
     LoopbackAudioSettingsComponent::Callbacks cb;
     cb.setLoopbackEnabled = [] (bool) {};
     cb.isLoopbackEnabled = [] { return false; };
     cb.isCapturing = [] { return true; };
     cb.getCaptureSampleRate = [] { return 48000.0; };
     cb.getCaptureChannelCount = [] { return 2; };
-    cb.isExclusiveModeDevice = [this] { return AudioDeviceTypes::isExclusiveModeDevice (manager.getCurrentAudioDeviceType()); };
+    cb.isExclusiveModeDevice = [this, &exclusiveType] { return manager.getCurrentAudioDeviceType() == exclusiveType; };
     auto panel = std::make_unique<LoopbackAudioSettingsComponent> (manager, false, std::move (cb));
 
-    const auto& types = manager.getAvailableDeviceTypes();
-    ASSERT_FALSE (types.isEmpty());
-
-    for (auto* type : types)
+    for (auto* exclusive : types)
     {
-        manager.setCurrentAudioDeviceType (type->getTypeName(), false);
-        panel->refreshStatus();
+        exclusiveType = exclusive->getTypeName();
 
-        EXPECT_EQ (manager.getCurrentAudioDeviceType(), type->getTypeName());
-        EXPECT_TRUE (panel->getLoopbackToggle().isEnabled()) << type->getTypeName();
-        EXPECT_EQ (panel->getStatusText().getText(), "INACTIVE") << type->getTypeName();
+        for (auto* type : types)
+        {
+            const auto name = type->getTypeName();
+            manager.setCurrentAudioDeviceType (name, false);
+            ASSERT_EQ (manager.getCurrentAudioDeviceType(), name);
+
+            // The panel's own refresh follows the switch.
+            const juce::String expected (name == exclusiveType ? "UNAVAILABLE - EXCLUSIVE MODE" : "INACTIVE");
+            EXPECT_TRUE (lumbrix::test::pumpUntil ([&] { return panel->getStatusText().getText() == expected; }, 5000))
+                << name << " with " << exclusiveType << " exclusive: " << panel->getStatusText().getText();
+            EXPECT_EQ (panel->getLoopbackToggle().isEnabled(), name != exclusiveType) << name;
+        }
     }
 
     manager.closeAudioDevice();

@@ -429,7 +429,7 @@ TEST_F (MiniDeskWindowTest, ShowingTheMenuScalesItsLookAndAGoneWindowIgnoresTheR
     window->showContextMenu (window->getScreenBounds().getCentre());
     EXPECT_FLOAT_EQ (look.getScale(), 2.0f);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    lumbrix::test::pumpMessages (20);
+    lumbrix::test::pumpMessages (200);   // nothing may happen: time for a wrongly taken result to show
     EXPECT_TRUE (window->isVisible());   // a dismissed menu does nothing
 
     window->setBoundsConstrained (area->getBounds().withSize (10, 10));
@@ -440,7 +440,7 @@ TEST_F (MiniDeskWindowTest, ShowingTheMenuScalesItsLookAndAGoneWindowIgnoresTheR
     window->showContextMenu (window->getScreenBounds().getCentre());
     window.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    lumbrix::test::pumpMessages (20);
+    lumbrix::test::pumpMessages (200);   // nothing may happen: time for a result sent to the gone window to show
     EXPECT_TRUE (deck.levelsSet.empty());
 }
 
@@ -461,13 +461,18 @@ TEST_F (MiniDeskWindowTest, AChosenItemReachesTheWindowOnlyWhileItExists)
         window->showContextMenu (window->getScreenBounds().getTopLeft() + juce::Point<int> (20, 20));
         int pressed = 0;
 
+        auto newestMenu = [this]
+        {
+            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != window.get() && c->isShowing())
+                    return c;
+
+            return static_cast<juce::Component*> (nullptr);
+        };
+
         for (const int key : keys)
         {
-            juce::Component* menu = nullptr;
-
-            for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0 && menu == nullptr;)
-                if (auto* c = juce::Desktop::getInstance().getComponent (i); c != window.get() && c->isShowing())
-                    menu = c;
+            auto* menu = newestMenu();
 
             if (menu == nullptr)
                 return false;
@@ -476,7 +481,11 @@ TEST_F (MiniDeskWindowTest, AChosenItemReachesTheWindowOnlyWhileItExists)
                 beforeLastKey();
 
             menu->keyPressed (juce::KeyPress (key));
-            lumbrix::test::pumpMessages (20);
+
+            // The next key goes to the submenu this one opens.
+            if (key == juce::KeyPress::rightKey
+                && ! lumbrix::test::pumpUntil ([&] { return newestMenu() != menu && newestMenu() != nullptr; }, 3000))
+                return false;
         }
 
         return true;
@@ -512,7 +521,7 @@ TEST_F (MiniDeskWindowTest, AChosenItemReachesTheWindowOnlyWhileItExists)
     // The same choice made after the window is gone reaches nothing.
     ASSERT_TRUE (chooseWithRetries ({ juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::returnKey },
                                     [this] { window.reset(); }));
-    lumbrix::test::pumpMessages (50);
+    lumbrix::test::pumpMessages (200);   // nothing may arrive: time for a result sent to the gone window to show
     EXPECT_EQ (deck.levelsSet, std::vector<float> { -18.0f });
 }
 
@@ -635,7 +644,8 @@ TEST_F (MiniDeskWindowTest, RepaintsOnlyWhileShown)
     EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return window->isMinimised(); }, 3000));
     window->setMinimised (false);
     EXPECT_TRUE (lumbrix::test::pumpUntil ([this] { return ! window->isMinimised(); }, 3000));
-    lumbrix::test::pumpMessages (100);
+    lumbrix::test::handlePendingWindowEvents();
+    lumbrix::test::pumpMessages (200);   // nothing may stop the timer: time for a late minimise notice to show
     EXPECT_TRUE (content.isTimerRunning());
 }
 
@@ -673,7 +683,7 @@ TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
 
     // Hidden and shown again: the window manager forgets a withdrawn window's state; it comes back.
     window->setVisible (false);
-    lumbrix::test::pumpMessages (100);
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([native] { return ! isManagedClient (native); }, 5000));
     window->setVisible (true);
     EXPECT_TRUE (above (true)) << xpropWindowState (native);
     sameWindow();
@@ -681,10 +691,10 @@ TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
     // Turned off while hidden: it stays off when shown.
     window->handleMenuResult (LUMBRIXMiniDeskWindow::closeItem);
     window->handleMenuResult (LUMBRIXMiniDeskWindow::alwaysOnTopItem);
-    lumbrix::test::pumpMessages (100);
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([native] { return ! isManagedClient (native); }, 5000));
     window->setVisible (true);
-    ASSERT_TRUE (lumbrix::test::pumpUntil ([native] { return isManagedClient (native); }, 3000));
-    lumbrix::test::pumpMessages (100);
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([native] { return isManagedClient (native); }, 5000));
+    lumbrix::test::pumpMessages (200);   // nothing may set it: time for a wrong keep-above request to show
     EXPECT_FALSE (xpropWindowState (native).contains ("_NET_WM_STATE_ABOVE")) << xpropWindowState (native);
     sameWindow();
 }
