@@ -263,7 +263,20 @@ TEST (WasapiLoopbackCapture, ABurstStartedWhileCapturingArrivesAsTheServersOwnRe
         return std::find (c.left.begin(), c.left.end(), lastValue) != c.left.end();
     });
     player->waitForProcessToFinish (3000);
-    juce::Thread::sleep (200);
+
+    // parec writes what it receives as it comes: stop it once the burst's last frame is in its file.
+    auto recordedLastFrame = [&]
+    {
+        juce::MemoryBlock data;
+
+        if (! recorded.getFile().loadFileAsData (data))
+            return false;
+
+        const auto* begin = static_cast<const float*> (data.getData());
+        const auto* end = begin + data.getSize() / sizeof (float);
+        return std::find (begin, end, lastValue) != end;
+    };
+    EXPECT_TRUE (pumpUntil (recordedLastFrame, 3000));
     recorder->kill();
     recorder->waitForProcessToFinish (2000);
 
@@ -302,8 +315,8 @@ TEST (WasapiLoopbackCapture, ABurstStartedWhileCapturingArrivesAsTheServersOwnRe
     ASSERT_GE (ours.firstFrame, 0) << "nothing of the burst arrived";
     EXPECT_LE (ours.firstFrame, parec.firstFrame) << "the capture lost frames the server sent";
     EXPECT_LE (parec.firstFrame, sinkBlock);
-    EXPECT_EQ (ours.exactFrames, burstFrames - ours.firstFrame);
-    EXPECT_EQ (parec.exactFrames, burstFrames - parec.firstFrame);
+    EXPECT_EQ (ours.exactFrames, burstFrames - ours.firstFrame) << "from frame " << ours.firstFrame;
+    EXPECT_EQ (parec.exactFrames, burstFrames - parec.firstFrame) << "parec from frame " << parec.firstFrame;
 }
 
 //==============================================================================
