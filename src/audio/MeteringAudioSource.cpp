@@ -245,6 +245,18 @@ float MeteringAudioSource::getVuDb (int channel) const
     return (channel == 0 ? vuLeft : vuRight).load (std::memory_order_relaxed);
 }
 
+void MeteringAudioSource::setFullScaleThreshold (float newThreshold)
+{
+    if (newThreshold > 0.0f && newThreshold <= 1.0f)
+        fullScaleThreshold.store (newThreshold, std::memory_order_relaxed);
+}
+
+bool MeteringAudioSource::isAtFullScale (int channel) const
+{
+    const auto peak = (channel == 0 ? peakLeft : peakRight).load (std::memory_order_relaxed);
+    return peak >= fullScaleThreshold.load (std::memory_order_relaxed);
+}
+
 void MeteringAudioSource::setVuReferenceDb (float newReferenceDbfs)
 {
     if (std::isfinite (newReferenceDbfs))

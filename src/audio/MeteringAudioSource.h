@@ -42,6 +42,15 @@ public:
     /** VU reading in dB, 0 = 0 VU. */
     float getVuDb (int channel) const;
 
+    /** The full scale of the programme's own sample format: the clip source's threshold for a file,
+        1.0 for floating-point data and Loopback. Integer full scale lies a code below 0 dBFS. */
+    void setFullScaleThreshold (float newThreshold);
+    float getFullScaleThreshold() const noexcept { return fullScaleThreshold.load (std::memory_order_relaxed); }
+
+    /** True while the decaying peak is at or above that full scale, so the level meter can light its
+        0 dBFS segment for a file whose largest code reads just under 0 dBFS. */
+    bool isAtFullScale (int channel) const;
+
     /** The dBFS level that reads 0 VU, -18..-4. */
     void setVuReferenceDb (float newReferenceDbfs);
     float getVuReferenceDb() const noexcept { return vuReferenceDbfs.load (std::memory_order_relaxed); }
@@ -70,6 +79,7 @@ private:
     std::atomic<float> rmsLeft { 0.0f }, rmsRight { 0.0f };
     std::atomic<float> vuLeft { vuRestDb }, vuRight { vuRestDb };
     std::atomic<float> vuReferenceDbfs { -18.0f };
+    std::atomic<float> fullScaleThreshold { 1.0f };
     std::atomic<bool> meteringOff { true };
     LoudnessMeter loudness;
     std::atomic<double> sampleRate { 44100.0 };

@@ -199,8 +199,16 @@ void SpectrumAnalyser::prepareBinTables (double sampleRate) const
         bins.first = std::min (std::max ((int) std::ceil (lower / binWidth), 1), half);
         const auto last = (int) std::floor (std::min (nyquist, upper) / binWidth);
 
-        // A band narrower than a bin still takes one bin.
-        bins.last = last < bins.first ? bins.first : std::min (last, half);
+        if (last < bins.first)
+        {
+            // No bin lies inside a band narrower than a bin: it reads the bin nearest its centre.
+            // Its first bin would lie above the band and be the next band's.
+            bins.first = bins.last = std::min (std::max ((int) std::round (fc / binWidth), 1), half);
+        }
+        else
+        {
+            bins.last = std::min (last, half);
+        }
     }
 
     pointTopFrequency = FftCurve::getMaxFrequency (sampleRate);

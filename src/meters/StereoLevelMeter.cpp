@@ -234,10 +234,24 @@ juce::String StereoLevelMeter::shortenToFit (const juce::String& text, const juc
 }
 
 //==============================================================================
-void StereoLevelMeter::setLevels (float leftDb, float rightDb)
+void StereoLevelMeter::setLevels (float leftDb, float rightDb, bool leftAtFullScale, bool rightAtFullScale)
 {
     targetLevelL = sanitiseLevel (leftDb);
     targetLevelR = sanitiseLevel (rightDb);
+    fullScaleL = leftAtFullScale;
+    fullScaleR = rightAtFullScale;
+}
+
+bool StereoLevelMeter::isSegmentLit (int channel, int segment) const noexcept
+{
+    const auto level = getLevel (channel);
+
+    // Integer full scale reads just under 0 dBFS (16 bits: -0.00027 dB); it lights the top segment all
+    // the same, as a float peak of 1.0 does once the level has settled on it.
+    if (segment == numSegments - 1 && (channel == 0 ? fullScaleL : fullScaleR) && level >= getTargetLevel (channel))
+        return true;
+
+    return segment >= 0 && segment < countLitSegments (level);
 }
 
 void StereoLevelMeter::advanceLevels (double dt, bool repaintNow)
@@ -274,6 +288,7 @@ void StereoLevelMeter::setClipLeds (bool left, bool right)
 void StereoLevelMeter::reset()
 {
     targetLevelL = targetLevelR = levelL = levelR = floorDb;
+    fullScaleL = fullScaleR = false;
     clipLedL = clipLedR = false;
     repaint();
 }
@@ -449,7 +464,7 @@ void StereoLevelMeter::mouseDown (const juce::MouseEvent& e)
 
 //==============================================================================
 void StereoLevelMeter::paintChannelBar (juce::Graphics& g, juce::Rectangle<float> bar, const juce::String& letter,
-                                        float level, bool clipLit, bool liveLayer) const
+                                        float level, bool topLit, bool clipLit, bool liveLayer) const
 {
     if (bar.getWidth() < 40.0f || bar.getHeight() < 8.0f)
         return;
@@ -522,8 +537,9 @@ void StereoLevelMeter::paintChannelBar (juce::Graphics& g, juce::Rectangle<float
     // 2. Lit segments.
     juce::Path fills[3];
 
-    for (int j = 0; j < lit; ++j)
-        fills[groupOf (j)].addRoundedRectangle (geo.segmentX (j), geo.segTop, geo.segW, geo.segH, geo.corner());
+    for (int j = 0; j < numSegments; ++j)
+        if (j < lit || (j == numSegments - 1 && topLit))
+            fills[groupOf (j)].addRoundedRectangle (geo.segmentX (j), geo.segTop, geo.segW, geo.segH, geo.corner());
 
     for (int group = 0; group < 3; ++group)
     {
@@ -761,8 +777,8 @@ void StereoLevelMeter::paint (juce::Graphics& g)
     }
 
     // 7. Bars.
-    paintChannelBar (g, barCanvasRects[0], "L", levelL, clipLedL, true);
-    paintChannelBar (g, barCanvasRects[1], "R", levelR, clipLedR, true);
+    paintChannelBar (g, barCanvasRects[0], "L", levelL, isSegmentLit (0, numSegments - 1), clipLedL, true);
+    paintChannelBar (g, barCanvasRects[1], "R", levelR, isSegmentLit (1, numSegments - 1), clipLedR, true);
 }
 
 void StereoLevelMeter::paintPanel (juce::Graphics& g)
@@ -805,8 +821,8 @@ void StereoLevelMeter::paintPanel (juce::Graphics& g)
     paintVolumeArea (g);
 
     // 7. The bars at rest; the live layer lights them.
-    paintChannelBar (g, barCanvasRects[0], "L", floorDb, false, false);
-    paintChannelBar (g, barCanvasRects[1], "R", floorDb, false, false);
+    paintChannelBar (g, barCanvasRects[0], "L", floorDb, false, false, false);
+    paintChannelBar (g, barCanvasRects[1], "R", floorDb, false, false, false);
 
     // 6. Title on whole pixels (it shares no pixels with the LOOPBACK light drawn live before it).
     const auto titlePixels = (float) juce::roundToInt (7.0f * s);

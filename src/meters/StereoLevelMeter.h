@@ -29,8 +29,10 @@ public:
     std::function<void (float)> onVolumeChanged;
     std::function<void (int)> onClipClicked;
 
-    /** Peak targets in dBFS, each clamped to -60..0; the next advanceLevels moves towards them. */
-    void setLevels (float leftDb, float rightDb);
+    /** Peak targets in dBFS, each clamped to -60..0; the next advanceLevels moves towards them.
+        A flag set tells that the channel's peak is at the full scale of its sample format, which for
+        integer data lies a code below 0 dBFS (MeteringAudioSource::isAtFullScale). */
+    void setLevels (float leftDb, float rightDb, bool leftAtFullScale = false, bool rightAtFullScale = false);
 
     /** One smoothing step of dt seconds: fast attack (35 ms), slow release (450 ms). */
     void advanceLevels (double dt, bool repaintNow);
@@ -57,6 +59,10 @@ public:
 
     /** How many segments a level lights: the thresholds at or below it. */
     static int countLitSegments (float levelDb);
+
+    /** Whether a channel shows a segment lit: those its level lights, and the 0 dBFS one also once
+        the level has reached a target that is at full scale. */
+    bool isSegmentLit (int channel, int segment) const noexcept;
     static float getSegmentThreshold (int segment);
 
     static juce::String makeSampleRateText (double sampleRate);
@@ -86,7 +92,7 @@ private:
     juce::Rectangle<float> getClipLedCanvasRect (int channel) const;
     void repaintCanvasArea (juce::Rectangle<float> canvasRect);
     void paintChannelBar (juce::Graphics&, juce::Rectangle<float> bar, const juce::String& letter,
-                          float level, bool clipLit, bool liveLayer) const;
+                          float level, bool topLit, bool clipLit, bool liveLayer) const;
     void paintInfoRow (juce::Graphics&);
     void paintVolumeArea (juce::Graphics&) const;
     void paintPanel (juce::Graphics&);
@@ -94,6 +100,7 @@ private:
 
     float targetLevelL = -60.0f, targetLevelR = -60.0f;
     float levelL = -60.0f, levelR = -60.0f;
+    bool fullScaleL = false, fullScaleR = false;
     bool clipLedL = false, clipLedR = false;
     bool loopbackShown = false;
     float loopbackGlow = 0.0f;

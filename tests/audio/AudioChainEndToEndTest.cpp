@@ -4,6 +4,7 @@
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
 #include "common/MessagePump.h"
+#include "meters/StereoLevelMeter.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -49,6 +50,7 @@ namespace
 
             const auto rate = reader->sampleRate;
             clip.setSourceFormat (reader->bitsPerSample, reader->usesFloatingPointData);
+            metering->setFullScaleThreshold (clip.getClipThreshold());
             metering->setLoudnessChannelMode ((int) reader->numChannels);
             readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
             clip.setInput (readerSource.get());
@@ -118,6 +120,72 @@ TEST (AudioChain, AFileComesOutMeasuredBeforeTheGain)
     EXPECT_NEAR (chain.metering->getIntegratedLoudness(), -23.0f, 0.1f);
 
     chain.metering->releaseResources();
+}
+
+TEST (AudioChain, FullScaleLightsTheTopSegmentWhereTheClipLampLights)
+{
+    // Left holds the format's largest positive code, right one code less. The left channel reaches the
+    // clip lamp's full scale and so lights the 0 dBFS segment; the right lights neither, and both
+    // readouts keep the level measured.
+    struct Case { int bits; bool isFloat; };
+    const Case cases[] = { { 8, false }, { 16, false }, { 24, false }, { 32, true } };
+    constexpr double rate = 48000.0;
+    constexpr int frames = 48000, tick = 800;   // one second; the deck's timer runs at 60 Hz
+
+    for (const auto& c : cases)
+    {
+        juce::TemporaryFile temp (".wav");
+        float leftValue, rightValue;
+
+        if (c.isFloat)
+        {
+            leftValue = 1.0f;
+            rightValue = std::nextafter (1.0f, 0.0f);
+            juce::AudioBuffer<float> samples (2, frames);
+            juce::FloatVectorOperations::fill (samples.getWritePointer (0), leftValue, frames);
+            juce::FloatVectorOperations::fill (samples.getWritePointer (1), rightValue, frames);
+            juce::WavAudioFormat wav;
+            ASSERT_TRUE (lumbrix::test::writeFloatFile (wav, temp.getFile(), rate, 32, samples, 0));
+        }
+        else
+        {
+            const int largest = (1 << (c.bits - 1)) - 1;
+            leftValue = (float) largest / (float) (1 << (c.bits - 1));
+            rightValue = (float) (largest - 1) / (float) (1 << (c.bits - 1));
+            const std::vector<int> left ((size_t) frames, largest), right ((size_t) frames, largest - 1);
+            ASSERT_TRUE (lumbrix::test::writeIntegerWav (temp.getFile(), c.bits, rate, { left, right }));
+        }
+
+        DeckChain chain;
+        ASSERT_TRUE (chain.load (temp.getFile()));
+        chain.metering->prepareToPlay (tick, rate);
+        chain.metering->setMeteringOff (false);
+        chain.transport.start();
+
+        StereoLevelMeter meter;
+        juce::AudioBuffer<float> block (2, tick);
+
+        for (int t = 0; t < frames / tick - 5; ++t)
+        {
+            chain.metering->getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, tick));
+            meter.setLevels (chain.metering->getPeakDb (0), chain.metering->getPeakDb (1),
+                             chain.metering->isAtFullScale (0), chain.metering->isAtFullScale (1));
+            meter.advanceLevels (1.0 / 60.0, false);
+        }
+
+        constexpr int top = StereoLevelMeter::numSegments - 1;
+        const auto what = juce::String (c.bits) + (c.isFloat ? "-bit float" : "-bit");
+        EXPECT_TRUE (chain.clip.isClipped (0)) << what;
+        EXPECT_FALSE (chain.clip.isClipped (1)) << what;
+        EXPECT_TRUE (meter.isSegmentLit (0, top)) << what;
+        EXPECT_FALSE (meter.isSegmentLit (1, top)) << what;
+        EXPECT_TRUE (meter.isSegmentLit (0, top - 1)) << what;
+        EXPECT_TRUE (meter.isSegmentLit (1, top - 1)) << what;
+        EXPECT_EQ (meter.getLevel (0), juce::Decibels::gainToDecibels (leftValue)) << what;
+        EXPECT_EQ (meter.getLevel (1), juce::Decibels::gainToDecibels (rightValue)) << what;
+
+        chain.metering->releaseResources();
+    }
 }
 
 TEST (AudioChain, PlaysThroughTheSoundServerAndMeasures)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -242,4 +243,42 @@ TEST (MeteringAudioSource, ResetLevelsStartsAFreshMeasurement)
     EXPECT_FALSE (rig.meter->isMeteringOff());
     rig.render (480);
     EXPECT_EQ (rig.drainFifo(), 480);
+}
+
+TEST (MeteringAudioSource, FullScaleFollowsTheFormatsThreshold)
+{
+    // A channel is at full scale while its decaying peak is at or above the format's threshold; the
+    // peak itself, and so every dB reading, stays as measured.
+    struct Case { float threshold, left, right; bool leftFull, rightFull; };
+    const Case cases[] = {
+        { 32767.0f / 32768.0f, 32767.0f / 32768.0f, 32766.0f / 32768.0f, true, false },
+        { 8388607.0f / 8388608.0f, -1.0f, 8388606.0f / 8388608.0f, true, false },
+        { 127.0f / 128.0f, 127.0f / 128.0f, 126.0f / 128.0f, true, false },
+        { 1.0f, 1.0f, std::nextafter (1.0f, 0.0f), true, false },
+        { 0.0f, 32767.0f / 32768.0f, 1.0f, false, true },                          // ignored: stays 1.0
+        { std::numeric_limits<float>::quiet_NaN(), 32767.0f / 32768.0f, 1.0f, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        MeterRig rig ([&c] (int channel, juce::int64) { return channel == 0 ? c.left : c.right; });
+        rig.meter->setFullScaleThreshold (c.threshold);
+        rig.render (480);
+
+        EXPECT_EQ (rig.meter->isAtFullScale (0), c.leftFull) << c.threshold << " left " << c.left;
+        EXPECT_EQ (rig.meter->isAtFullScale (1), c.rightFull) << c.threshold << " right " << c.right;
+        EXPECT_FLOAT_EQ (rig.meter->getPeakDb (0), juce::Decibels::gainToDecibels (std::abs (c.left)));
+
+        // One quiet block takes the decaying peak below any of these thresholds.
+        rig.source.setGenerator ([] (int, juce::int64) { return 0.0f; });
+        rig.render (480);
+        EXPECT_FALSE (rig.meter->isAtFullScale (0));
+        EXPECT_FALSE (rig.meter->isAtFullScale (1));
+    }
+
+    MeterRig reset ([] (int, juce::int64) { return 1.0f; });
+    reset.render (480);
+    ASSERT_TRUE (reset.meter->isAtFullScale (1));
+    reset.meter->resetLevels();
+    EXPECT_FALSE (reset.meter->isAtFullScale (1));
 }

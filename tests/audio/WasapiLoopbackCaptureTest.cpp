@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -215,6 +216,114 @@ INSTANTIATE_TEST_SUITE_P (SinkFormats, WasapiLoopbackCaptureTone, ::testing::Val
     ToneCase { { "s16_mono", "s16le", 44100, 1 }, { 0.5f } },
     ToneCase { { "s24_stereo", "s24le", 96000, 2 }, { 0.25f, 0.7f } }),
     [] (const ::testing::TestParamInfo<ToneCase>& info) { return info.param.sink.name.toStdString(); });
+
+//==============================================================================
+TEST (WasapiLoopbackCapture, ABurstStartedWhileCapturingArrivesAsTheServersOwnRecorderGetsIt)
+{
+    // Frame i of the burst holds (i + 1) / 65536 on the left and its negative on the right, exact in
+    // float, so the first frame that arrives names itself and any frame lost or repeated shows.
+    //
+    // A new stream starts by rendering silence until its data is in, then has the sink rewind and
+    // render that span again with the data. A monitor recorded at low latency has already handed
+    // the silent span out by then, so the server never sends the stream's first few milliseconds
+    // (at most one sink block) to any recorder at such a latency: parec at the same 10 ms misses the
+    // very same frames. The capture must get everything the server sends: no frame parec gets, and
+    // from there on every frame exactly once, in order.
+    constexpr int rate = 48000, burstFrames = 24000, sinkBlock = rate / 100;
+    PulseTestServer server ({ "onset", "float32le", rate, 2 });
+    ASSERT_TRUE (server.isRunning());
+
+    WasapiLoopbackCapture capture (server.getAddress());
+    ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
+    server.wakeSink ("onset");
+    ASSERT_TRUE (pumpUntil ([&] { return capture.getNumReady() > 0; }, 3000));
+
+    juce::TemporaryFile recorded (".raw");
+    auto recorder = server.record (recorded.getFile(), rate, 2, "onset.monitor", 10);
+    ASSERT_NE (recorder, nullptr);
+    ASSERT_TRUE (pumpUntil ([&]
+    {
+        juce::String outputs;
+        return server.pactl ({ "list", "short", "source-outputs" }, &outputs)
+            && juce::StringArray::fromLines (outputs.trim()).size() == 2;
+    }, 3000));
+
+    readFifo (capture, 300, [] (const Captured&) { return false; });
+
+    std::vector<float> burst ((size_t) burstFrames * 2);
+
+    for (int i = 0; i < burstFrames; ++i)
+    {
+        burst[(size_t) i * 2] = (float) (i + 1) / 65536.0f;
+        burst[(size_t) i * 2 + 1] = -(float) (i + 1) / 65536.0f;
+    }
+
+    juce::TemporaryFile burstFile (".raw");
+    ASSERT_TRUE (burstFile.getFile().replaceWithData (burst.data(), burst.size() * sizeof (float)));
+    auto player = server.play (burstFile.getFile(), rate, 2, "onset");
+    ASSERT_NE (player, nullptr);
+
+    const auto lastValue = (float) burstFrames / 65536.0f;
+    const auto got = readFifo (capture, 5000, [lastValue] (const Captured& c)
+    {
+        return std::find (c.left.begin(), c.left.end(), lastValue) != c.left.end();
+    });
+    player->waitForProcessToFinish (3000);
+
+    // parec writes what it receives as it comes: stop it once the burst's last frame is in its file.
+    auto recordedLastFrame = [&]
+    {
+        juce::MemoryBlock data;
+
+        if (! recorded.getFile().loadFileAsData (data))
+            return false;
+
+        const auto* begin = static_cast<const float*> (data.getData());
+        const auto* end = begin + data.getSize() / sizeof (float);
+        return std::find (begin, end, lastValue) != end;
+    };
+    EXPECT_TRUE (pumpUntil (recordedLastFrame, 3000));
+    recorder->kill();
+    recorder->waitForProcessToFinish (2000);
+
+    // The burst frame each recording starts with, and how many frames follow it exactly.
+    struct Onset { int firstFrame = -1, exactFrames = 0; };
+
+    auto findOnset = [] (const float* left, const float* right, size_t numFrames, size_t stride)
+    {
+        Onset onset;
+        size_t i = 0;
+
+        while (i < numFrames && left[i * stride] == 0.0f)
+            ++i;
+
+        if (i == numFrames)
+            return onset;
+
+        onset.firstFrame = (int) std::lround (left[i * stride] * 65536.0f) - 1;
+
+        for (int frame = onset.firstFrame; frame < burstFrames && i < numFrames; ++frame, ++i)
+        {
+            const auto expected = (float) (frame + 1) / 65536.0f;
+            onset.exactFrames += (left[i * stride] == expected && right[i * stride] == -expected) ? 1 : 0;
+        }
+
+        return onset;
+    };
+
+    const auto ours = findOnset (got.left.data(), got.right.data(), got.left.size(), 1);
+    juce::MemoryBlock parecData;
+    ASSERT_TRUE (recorded.getFile().loadFileAsData (parecData));
+    const auto* interleaved = static_cast<const float*> (parecData.getData());
+    const auto parec = findOnset (interleaved, interleaved + 1, parecData.getSize() / (2 * sizeof (float)), 2);
+
+    ASSERT_GE (parec.firstFrame, 0) << "parec recorded nothing of the burst";
+    ASSERT_GE (ours.firstFrame, 0) << "nothing of the burst arrived";
+    EXPECT_LE (ours.firstFrame, parec.firstFrame) << "the capture lost frames the server sent";
+    EXPECT_LE (parec.firstFrame, sinkBlock);
+    EXPECT_EQ (ours.exactFrames, burstFrames - ours.firstFrame) << "from frame " << ours.firstFrame;
+    EXPECT_EQ (parec.exactFrames, burstFrames - parec.firstFrame) << "parec from frame " << parec.firstFrame;
+}
 
 //==============================================================================
 TEST (WasapiLoopbackCapture, FollowsTheDefaultOutputAndEmptiesOldFramesOnRestart)

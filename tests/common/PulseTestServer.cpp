@@ -114,6 +114,22 @@ namespace lumbrix::test
         return child;
     }
 
+    std::unique_ptr<juce::ChildProcess> PulseTestServer::record (const juce::File& rawFloatFile, int rate, int channels,
+                                                                 const juce::String& sourceName, int latencyMilliseconds) const
+    {
+        auto child = std::make_unique<juce::ChildProcess>();
+        const juce::StringArray command {
+            "parec", "-s", getAddress(), "--raw", "--format=float32le",
+            "--rate=" + juce::String (rate), "--channels=" + juce::String (channels),
+            "--latency-msec=" + juce::String (latencyMilliseconds), "-d", sourceName, rawFloatFile.getFullPathName()
+        };
+
+        if (! child->start (command, 0))
+            return {};
+
+        return child;
+    }
+
     void PulseTestServer::kill()
     {
         if (process.isRunning())

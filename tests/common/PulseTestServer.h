@@ -45,6 +45,11 @@ namespace lumbrix::test
         std::unique_ptr<juce::ChildProcess> play (const juce::File& rawFloatFile, int rate, int channels,
                                                   const juce::String& sinkName, int latencyMilliseconds = 20) const;
 
+        /** Records raw float32le frames from a source into a file (parec), for comparing a capture
+            with the server's own recording client. */
+        std::unique_ptr<juce::ChildProcess> record (const juce::File& rawFloatFile, int rate, int channels,
+                                                    const juce::String& sourceName, int latencyMilliseconds) const;
+
         /** Ends the server as a crash would. */
         void kill();
 

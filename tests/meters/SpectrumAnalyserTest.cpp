@@ -186,6 +186,24 @@ TEST (SpectrumAnalyser, ToneLightsItsOwnBandHighest)
     EXPECT_NEAR (bands[17], -6.02f - 1.25f, 0.3f);   // the whole Hann main lobe lies in the band
     EXPECT_LT (bands[14], bands[17] - 40.0f);
     EXPECT_LT (bands[20], bands[17] - 40.0f);
+
+    // A tone at any band's centre tops every other band, the lowest ones included, whose bins are
+    // fewest (at 48 and 96 kHz no bin lies inside the 20 Hz band).
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (int band = 0; band < RtaBands::numBands; ++band)
+        {
+            AnalyserRig tone (rate);
+            const auto fc = (double) RtaBands::centres[(size_t) band];
+            tone.analyse (lumbrix::test::makeSine (fc, rate, tone.analyser->getAnalysisSize(), 0.5f));
+            ASSERT_EQ (tone.bands.size(), 1u);
+
+            for (int other = 0; other < RtaBands::numBands; ++other)
+                if (other != band)
+                    EXPECT_GT (tone.bands[0][band], tone.bands[0][other])
+                        << fc << " Hz at " << rate << " Hz: band " << other << " reads as high";
+        }
+    }
 }
 
 TEST (SpectrumAnalyser, BandsNarrowerThanABinAndAboveNyquist)
@@ -194,6 +212,13 @@ TEST (SpectrumAnalyser, BandsNarrowerThanABinAndAboveNyquist)
     AnalyserRig low (44100.0);
     low.analyse (lumbrix::test::makeSine (4 * 44100.0 / 8192, 44100.0, 8192));
     EXPECT_NEAR (low.bands[0][0], -3.01f, 0.05f);
+
+    // At 48 kHz no bin lies inside it (17.8..22.4 Hz; bins 3 and 4 are 17.6 and 23.4 Hz): it takes
+    // bin 3, nearest its centre, not bin 4, which is the 25 Hz band's.
+    AnalyserRig narrow (48000.0);
+    narrow.analyse (lumbrix::test::makeSine (3 * 48000.0 / 8192, 48000.0, 8192));
+    EXPECT_NEAR (narrow.bands[0][0], -3.01f, 0.05f);
+    EXPECT_LT (narrow.bands[0][1], -3.01f - 5.0f);
 
     // At 32 kHz the 20 kHz band starts above Nyquist and stays empty under full-band noise;
     // the 16 kHz band sums up to the Nyquist bin.

@@ -84,6 +84,64 @@ TEST (StereoLevelMeter, LevelSmoothingSteps)
     EXPECT_EQ (StereoLevelMeter::countLitSegments (meter.getLevel (1)), 17);
 }
 
+TEST (StereoLevelMeter, TopSegmentLightsAtTheFormatsFullScale)
+{
+    // Integer full scale reads a code below 0 dBFS; the metering source flags it. The flag lights the
+    // 0 dBFS segment once the level has reached its target, and changes no other segment nor the level.
+    constexpr float fullScale16 = -0.000265f, fullScale8 = -0.0681f, fullScale2 = -6.0206f;
+    constexpr int top = StereoLevelMeter::numSegments - 1;
+
+    struct Case { float target; bool atFullScale; int ticks; bool topLit; int litBelowTop; };
+    const Case cases[] = {
+        { fullScale16, true, 60, true, 17 },
+        { fullScale16, false, 60, false, 17 },
+        { fullScale8, true, 60, true, 17 },
+        { 0.0f, false, 60, true, 17 },         // float full scale
+        { -0.3f, false, 60, false, 17 },
+        { fullScale16, true, 3, false, 6 },    // still rising towards it (-14.4 dBFS)
+        { fullScale2, true, 60, true, 10 },    // nothing between -6 dBFS and the top lights
+    };
+
+    for (const auto& c : cases)
+    {
+        StereoLevelMeter meter;
+
+        for (int i = 0; i < c.ticks; ++i)
+        {
+            meter.setLevels (c.target, -60.0f, c.atFullScale, false);
+            meter.advanceLevels (1.0 / 60.0, false);
+        }
+
+        EXPECT_EQ (meter.isSegmentLit (0, top), c.topLit) << c.target << " flag " << c.atFullScale << " ticks " << c.ticks;
+
+        for (int j = 0; j < top; ++j)
+            EXPECT_EQ (meter.isSegmentLit (0, j), j < c.litBelowTop) << c.target << " segment " << j;
+
+        if (c.ticks >= 60)
+            EXPECT_EQ (meter.getLevel (0), c.target);   // the readout keeps its value
+
+        EXPECT_FALSE (meter.isSegmentLit (1, 0));
+        EXPECT_FALSE (meter.isSegmentLit (1, top));
+    }
+
+    // The flag goes with each setLevels, and reset clears it.
+    StereoLevelMeter meter;
+
+    for (int i = 0; i < 60; ++i)
+    {
+        meter.setLevels (fullScale16, fullScale16, true, true);
+        meter.advanceLevels (1.0 / 60.0, false);
+    }
+
+    ASSERT_TRUE (meter.isSegmentLit (1, top));
+    meter.setLevels (fullScale16, fullScale16, true, false);
+    EXPECT_TRUE (meter.isSegmentLit (0, top));
+    EXPECT_FALSE (meter.isSegmentLit (1, top));
+    meter.reset();
+    meter.setLevels (-60.0f, -60.0f);
+    EXPECT_FALSE (meter.isSegmentLit (0, top));
+}
+
 TEST (StereoLevelMeter, TargetsAreClampedAndNanReadsAsSilence)
 {
     StereoLevelMeter meter;
@@ -247,6 +305,20 @@ TEST (StereoLevelMeterPixels, LetterboxSegmentsAndLeds)
         EXPECT_LE (colourDistance (image.getPixelAt (p.x, p.y), juce::Colour (c.colour)), 2)
             << "channel " << c.channel << " segment " << c.segment;
     }
+
+    // A 16-bit peak at full scale (a code below 0 dBFS) lights the top segment; the same level
+    // without the flag leaves it dark.
+    for (int i = 0; i < 60; ++i)
+    {
+        meter.setLevels (-0.000265f, -0.000265f, true, false);
+        meter.advanceLevels (1.0 / 60.0, false);
+    }
+
+    const auto full = snapshot (meter);
+    const auto topL = segmentCentre (0, 17), topR = segmentCentre (1, 17), belowR = segmentCentre (1, 16);
+    EXPECT_LE (colourDistance (full.getPixelAt (topL.x, topL.y), juce::Colour (0xffb64332)), 2);
+    EXPECT_LE (colourDistance (full.getPixelAt (topR.x, topR.y), juce::Colour (0xff3a211e)), 2);
+    EXPECT_LE (colourDistance (full.getPixelAt (belowR.x, belowR.y), juce::Colour (0xffb64332)), 2);
 
     const auto ledL = meter.getClipLedBounds (0).getCentre().toInt();
     const auto ledR = meter.getClipLedBounds (1).getCentre().toInt();
