@@ -1,6 +1,7 @@
 #include "playlist/MetadataReading.h"
 
 #include "playlist/StringHash.h"
+#include "playlist/TagFieldCount.h"
 #include "audio/RegularFile.h"
 
 #include <taglib/aifffile.h>
@@ -126,13 +127,21 @@ namespace lumbrix::playlist
 
         // JUCE's readers give no tags for most formats; TagLib knows ID3v1/v2, Vorbis comments, FLAC,
         // RIFF INFO and AIFF. The reader's own keys come first, so they win on equal keys. TagLib gets a
-        // descriptor of a regular file only: it would wait on a pipe put in the file's place.
+        // descriptor of a regular file only: it would wait on a pipe put in the file's place. A file with
+        // more fields than maxTagFieldsRead keeps its tags unread.
         void addTagLibTags (const juce::File& file, FieldCollector& collector)
         {
             const int fd = openRegularFileForReading (file);
+            const auto extension = file.getFileExtension().toLowerCase();
 
             if (fd < 0)
                 return;
+
+            if (countTagFields (fd, extension, maxTagFieldsRead) > maxTagFieldsRead)
+            {
+                ::close (fd);
+                return;
+            }
 
             TagLib::FileStream stream (fd, true);
 
@@ -142,7 +151,7 @@ namespace lumbrix::playlist
                 return;
             }
 
-            const auto tagFile = openTagFile (file.getFileExtension().toLowerCase(), &stream);
+            const auto tagFile = openTagFile (extension, &stream);
 
             if (tagFile == nullptr || ! tagFile->isValid())
                 return;

@@ -15,6 +15,10 @@ namespace lumbrix::playlist
         keys that are a field's key ("TITLE") are always kept. */
     constexpr int maxTagFieldsKept = 64;
 
+    /** A file with more tag fields than this (ID3v2 frames, Vorbis comments, RIFF INFO items) has
+        its tags left unread: TagLib makes an object of each, and real files hold a few dozen. */
+    constexpr juce::int64 maxTagFieldsRead = 8192;
+
     /** Metadata keys tried for each field, most specific first. */
     const juce::StringArray& titleTagKeys();
     const juce::StringArray& artistTagKeys();
