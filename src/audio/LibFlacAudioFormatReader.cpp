@@ -224,7 +224,7 @@ namespace lumbrix
         d.scanning = true;
         d.scannedEnd = 0;
 
-        for (juce::int64 back = 1 << 14; d.scannedEnd == 0; back *= 2)
+        for (juce::int64 back = 1 << 11; d.scannedEnd == 0; back *= 2)
         {
             const auto from = juce::jmax (audioStart, total - back);
 
