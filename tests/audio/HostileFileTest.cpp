@@ -107,10 +107,14 @@ namespace lumbrix::test
             { "AIFF link to /dev/urandom", "random.aiff", [] (auto& f) { return makeLinkTo (f, "/dev/urandom"); }, false },
             { "FLAC of 100 h of silence with no length in its header", "silence.flac",
               writeBytes (flacOfSilenceWithoutLength (100.0)), true, {}, silentFlacLength },
-            { "MP3 with 100000 ID3 TXXX frames", "txxx.mp3", writeBytes (mp3WithUserTextFrames (100000, "", title)), true, title },
-            { "MP3 with 100000 TXXX frames named like titles", "txxx-titles.mp3",
-              writeBytes (mp3WithUserTextFrames (100000, " TITLE", title)), true, title },
-            { "Ogg with 100000 Vorbis comments", "comments.ogg", [&] (auto& f) { return writeOggWithComments (f, 100000, title); }, true, title },
+            // More fields than any real file: the tags are left unread, the file still plays. JUCE's
+            // Ogg reader gives the title of its own.
+            { "MP3 with 100000 ID3 TXXX frames", "txxx.mp3", writeBytes (mp3WithUserTextFrames (100000, "", title)), true },
+            { "Ogg with 100000 Vorbis comments", "comments.ogg", [&] (auto& f) { return writeWithVorbisComments (f, 100000, title); }, true, title },
+            { "FLAC with 100000 Vorbis comments", "comments.flac", [&] (auto& f) { return writeWithVorbisComments (f, 100000, title); }, true },
+            // Fewer, but thousands named like titles before the real one.
+            { "MP3 with 5000 TXXX frames named like titles", "txxx-titles.mp3",
+              writeBytes (mp3WithUserTextFrames (5000, " TITLE", title)), true, title },
             { "FLAC with a title of a million characters", "long-title.flac",
               [] (auto& f) { return writeFlacWithTitleOfLength (f, 1 << 20); }, true, juce::String::repeatedString ("T", playlist::maxTagTextLength) },
         };

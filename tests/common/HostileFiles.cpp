@@ -207,6 +207,16 @@ namespace lumbrix::test
         return withChunks (shortTone ("wav"), { chunk ("cue ", payload, false) });
     }
 
+    juce::MemoryBlock wavWithInfoItems (int items)
+    {
+        std::vector<juce::MemoryBlock> all;
+
+        for (int i = 0; i < items; ++i)
+            all.push_back (chunk (i == 0 ? "INAM" : "ICMT", text ("x" + juce::String (i), true), false));
+
+        return wavWithList ("INFO", all);
+    }
+
     juce::MemoryBlock wavCutInsideInfoList()
     {
         auto whole = wavWithList ("INFO", { chunk ("INAM", text ("A title that is cut off", true), false),
@@ -298,23 +308,30 @@ namespace lumbrix::test
         return data;
     }
 
-    bool writeOggWithComments (const juce::File& file, int comments, const juce::String& title)
+    bool writeWithVorbisComments (const juce::File& file, int comments, const juce::String& title)
     {
-        if (! writeBytes (shortTone ("ogg")) (file))
+        const bool isFlac = file.hasFileExtension ("flac");
+
+        if (! writeBytes (shortTone (isFlac ? "flac" : "ogg")) (file))
             return false;
+
+        auto addTo = [&] (TagLib::File& tagged, TagLib::Ogg::XiphComment* tag)
+        {
+            for (int i = 0; i < comments; ++i)
+                tag->addField ("C" + TagLib::String::number (i), "v", false);
+
+            tag->setTitle (TagLib::String (title.toRawUTF8(), TagLib::String::UTF8));
+            return tagged.save();
+        };
+
+        if (isFlac)
+        {
+            TagLib::FLAC::File flac (file.getFullPathName().toRawUTF8());
+            return flac.isValid() && addTo (flac, flac.xiphComment (true));
+        }
 
         TagLib::Ogg::Vorbis::File ogg (file.getFullPathName().toRawUTF8());
-
-        if (! ogg.isValid())
-            return false;
-
-        auto* tag = ogg.tag();
-
-        for (int i = 0; i < comments; ++i)
-            tag->addField ("C" + TagLib::String::number (i), "v", false);
-
-        tag->setTitle (TagLib::String (title.toRawUTF8(), TagLib::String::UTF8));
-        return ogg.save();
+        return ogg.isValid() && addTo (ogg, ogg.tag());
     }
 
     bool writeFlacWithTitleOfLength (const juce::File& file, int characters)

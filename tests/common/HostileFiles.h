@@ -29,6 +29,7 @@ namespace lumbrix::test
     juce::MemoryBlock wavWithListEndingPastTheFile();                     // LIST/adtl cut short
     juce::MemoryBlock wavWithCueLabels (int labels);
     juce::MemoryBlock wavWithCuePoints (int points);
+    juce::MemoryBlock wavWithInfoItems (int items);
     juce::MemoryBlock wavCutInsideInfoList();                             // a truncated file that must play
     juce::MemoryBlock flacOfSilenceWithoutLength (double hours);          // STREAMINFO gives no length
     juce::MemoryBlock mp3WithUserTextFrames (int frames, const juce::String& descriptionSuffix, const juce::String& title);
@@ -37,7 +38,7 @@ namespace lumbrix::test
     constexpr int silentFlacBlockSize = 65535;
 
     /** Tags written by TagLib into a short tone of the file's extension. */
-    bool writeOggWithComments (const juce::File& file, int comments, const juce::String& title);
+    bool writeWithVorbisComments (const juce::File& file, int comments, const juce::String& title); // .ogg or .flac
     bool writeFlacWithTitleOfLength (const juce::File& file, int characters);
 
     bool makeNamedPipe (const juce::File& file);
