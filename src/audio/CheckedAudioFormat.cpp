@@ -301,7 +301,7 @@ namespace lumbrix
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (const juce::File& file)
     {
-        return createMemoryMappedReader (file.createInputStream().release());
+        return isRegularFile (file) ? createMemoryMappedReader (file.createInputStream().release()) : nullptr;
     }
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (juce::FileInputStream* fin)

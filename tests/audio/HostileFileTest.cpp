@@ -213,3 +213,27 @@ namespace lumbrix::test
         });
     }
 }
+
+namespace lumbrix::test
+{
+    // The memory-mapped way opens the file by name too.
+    TEST (HostileFiles, MemoryMappedOpenRefusesAPipe)
+    {
+        ScratchFolder scratch;
+        juce::AudioFormatManager formats;
+        registerAudioFormats (formats);
+
+        for (auto* name : { "pipe.wav", "pipe.aiff" })
+        {
+            const auto file = scratch.file (name);
+            ASSERT_TRUE (makeNamedPipe (file));
+
+            withinHangGuard (juce::String ("memory-mapped open, ") + name, [&]
+            {
+                std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (
+                    formats.findFormatForFileExtension (file.getFileExtension())->createMemoryMappedReader (file));
+                EXPECT_EQ (reader, nullptr) << name;
+            });
+        }
+    }
+}
