@@ -71,7 +71,7 @@ namespace lumbrix::test
         registerAudioFormats (formats);
 
         const auto wavSamples = [] { juce::AudioFormatManager m; registerAudioFormats (m);
-                                     std::unique_ptr<juce::AudioFormatReader> r (m.createReaderFor (std::make_unique<juce::MemoryInputStream> (shortTone ("wav"), false)));
+                                     std::unique_ptr<juce::AudioFormatReader> r (m.createReaderFor (std::make_unique<juce::MemoryInputStream> (shortTone ("wav"), true)));
                                      juce::AudioBuffer<float> b (2, (int) r->lengthInSamples);
                                      r->read (&b, 0, b.getNumSamples(), 0, true, true);
                                      return b; }();

@@ -61,12 +61,14 @@ namespace lumbrix::test
         // A WAV with labels in a LIST/adtl chunk, or text in a LIST/INFO chunk, after its samples.
         juce::MemoryBlock wavWithList (const char* type, const std::vector<juce::MemoryBlock>& items)
         {
-            auto payload = text (type, false);
+            // Streams grow their buffer geometrically; appending to a block copies it each time.
+            juce::MemoryOutputStream payload;
+            payload << type;
 
             for (auto& item : items)
-                payload.append (item.getData(), item.getSize());
+                payload << item;
 
-            return withChunks (shortTone ("wav"), { chunk ("LIST", payload, false) });
+            return withChunks (shortTone ("wav"), { chunk ("LIST", payload.getMemoryBlock(), false) });
         }
 
         juce::uint8 crc8 (const juce::uint8* p, size_t n)
@@ -142,8 +144,12 @@ namespace lumbrix::test
 
     juce::MemoryBlock withChunks (juce::MemoryBlock file, const std::vector<juce::MemoryBlock>& chunks)
     {
-        for (auto& c : chunks)
-            file.append (c.getData(), c.getSize());
+        {
+            juce::MemoryOutputStream all (file, true);
+
+            for (auto& c : chunks)
+                all << c;
+        }
 
         if (file.getSize() >= 8)
             putUint32 (static_cast<juce::uint8*> (file.getData()) + 4, (juce::uint32) file.getSize() - 8, isBigEndian (file));
@@ -199,12 +205,10 @@ namespace lumbrix::test
 
     juce::MemoryBlock wavWithCuePoints (int points)
     {
-        auto payload = uint32Bytes ((juce::uint32) points, false);
-
-        for (int i = 0; i < points; ++i)
-            payload.append (juce::MemoryBlock (24, true).getData(), 24);
-
-        return withChunks (shortTone ("wav"), { chunk ("cue ", payload, false) });
+        juce::MemoryOutputStream payload;
+        payload << uint32Bytes ((juce::uint32) points, false);
+        payload.writeRepeatedByte (0, 24 * (size_t) points);
+        return withChunks (shortTone ("wav"), { chunk ("cue ", payload.getMemoryBlock(), false) });
     }
 
     juce::MemoryBlock wavWithInfoItems (int items)
@@ -227,7 +231,8 @@ namespace lumbrix::test
     juce::MemoryBlock flacOfSilenceWithoutLength (double hours)
     {
         // STREAMINFO: fixed blocks of 65535, 44.1 kHz, 2 channels, 16 bits, total samples 0 (unknown).
-        juce::MemoryBlock data = concat ({ text ("fLaC", false), bytes ({ 0x80, 0, 0, 34 }),
+        juce::MemoryOutputStream data;
+        data << concat ({ text ("fLaC", false), bytes ({ 0x80, 0, 0, 34 }),
                                            bytes ({ 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0,
                                                     0x0a, 0xc4, 0x42, 0xf0, 0, 0, 0, 0 }),
                                            juce::MemoryBlock (16, true) });
@@ -267,24 +272,23 @@ namespace lumbrix::test
             const auto crc = crc16 (frame, at);
             frame[at++] = (juce::uint8) (crc >> 8);
             frame[at++] = (juce::uint8) (crc & 0xff);
-            data.append (frame, at);
+            data.write (frame, at);
         }
 
-        return data;
+        return data.getMemoryBlock();
     }
 
     juce::MemoryBlock mp3WithUserTextFrames (int frames, const juce::String& descriptionSuffix, const juce::String& title)
     {
         // ID3v2.3: frame sizes plain, the tag's size in 7-bit bytes.
-        juce::MemoryBlock body;
+        juce::MemoryOutputStream body;
 
         auto addFrame = [&] (const char* id, const juce::MemoryBlock& payload)
         {
-            body.append (id, 4);
-            auto size = uint32Bytes ((juce::uint32) payload.getSize(), true);
-            body.append (size.getData(), 4);
-            body.append ("\0\0", 2);
-            body.append (payload.getData(), payload.getSize());
+            body.write (id, 4);
+            body << uint32Bytes ((juce::uint32) payload.getSize(), true);
+            body.writeShort (0);
+            body << payload;
         };
 
         for (int i = 0; i < frames; ++i)
@@ -292,10 +296,10 @@ namespace lumbrix::test
 
         addFrame ("TIT2", concat ({ bytes ({ 0 }), text (title, false) }));
 
-        const auto size = (juce::uint32) body.getSize();
+        const auto size = (juce::uint32) body.getDataSize();
         auto data = concat ({ text ("ID3", false), bytes ({ 3, 0, 0,
                                                            (int) ((size >> 21) & 0x7f), (int) ((size >> 14) & 0x7f),
-                                                           (int) ((size >> 7) & 0x7f), (int) (size & 0x7f) }), body });
+                                                           (int) ((size >> 7) & 0x7f), (int) (size & 0x7f) }), body.getMemoryBlock() });
 
         // Silent MPEG-1 Layer III frames, 128 kbit/s at 44.1 kHz: no side information, no sound.
         for (int i = 0; i < 40; ++i)
