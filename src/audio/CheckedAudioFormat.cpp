@@ -2,6 +2,7 @@
 
 #include "audio/FiniteSampleReader.h"
 #include "audio/MaskedChunkInputStream.h"
+#include "audio/RegularFile.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
@@ -12,11 +13,28 @@ namespace lumbrix
 {
     namespace
     {
+        bool idIsOneOf (const juce::uint8* id, std::initializer_list<const char*> names)
+        {
+            for (auto* name : names)
+                if (std::memcmp (id, name, 4) == 0)
+                    return true;
+
+            return false;
+        }
+
         /*  JUCE's WAV and AIFF readers allocate the length that a metadata chunk's header
             claims (up to 4 GiB) before reading it. True unless such a chunk claims more bytes
             than the stream holds. Walks the top-level chunks as those readers do, then puts
-            the stream back. The positions of a WAV file's XML chunk ids go to xmlChunkIds. */
-        bool metadataChunksFitInStream (juce::InputStream& in, std::vector<juce::int64>& xmlChunkIds)
+            the stream back.
+
+            The positions of every other metadata chunk's id go to maskedChunkIds: the
+            player takes tags from the tag reader and needs nothing but the format and the
+            samples from these readers, whose metadata parsers trust counts and lengths
+            inside the chunks. They read past a short AIFF "cate" chunk, spend minutes on
+            AIFF "COMT" and "MARK" counts larger than their chunks, loop for ever on a WAV
+            "LIST" chunk that ends past the end of the file, and make hundreds of thousands
+            of keys from a WAV's cue points, labels or loops. */
+        bool metadataChunksFitInStream (juce::InputStream& in, std::vector<juce::int64>& maskedChunkIds)
         {
             const auto start = in.getPosition();
             const auto total = in.getTotalLength();
@@ -27,16 +45,16 @@ namespace lumbrix
             const bool aiff = haveHead && std::memcmp (head, "FORM", 4) == 0;
             bool fits = true;
 
-            auto isAllocated = [&] (const char* id)
+            auto isAllocated = [&] (const juce::uint8* id)
             {
-                if (aiff)
-                    return std::memcmp (id, "INST", 4) == 0;
+                return aiff ? idIsOneOf (id, { "INST" })
+                            : idIsOneOf (id, { "bext", "smpl", "inst", "INST", "cue " });
+            };
 
-                for (auto* name : { "bext", "smpl", "inst", "INST", "cue " })
-                    if (std::memcmp (id, name, 4) == 0)
-                        return true;
-
-                return false;
+            auto isMasked = [&] (const juce::uint8* id)
+            {
+                return aiff ? idIsOneOf (id, { "MARK", "COMT", "cate", "basc", "INST" })
+                            : idIsOneOf (id, { "bext", "smpl", "inst", "INST", "cue ", "LIST", "iXML", "axml", "acid", "Trkn" });
             };
 
             auto pos = start + 12;
@@ -52,14 +70,14 @@ namespace lumbrix
                 const auto size = aiff ? juce::ByteOrder::bigEndianInt (header + 4) : juce::ByteOrder::littleEndianInt (header + 4);
                 const auto dataStart = pos + 8;
 
-                if (isAllocated (reinterpret_cast<const char*> (header)) && (juce::int64) size > total - dataStart)
+                if (isAllocated (header) && (juce::int64) size > total - dataStart)
                 {
                     fits = false;
                     break;
                 }
 
-                if (riff && (std::memcmp (header, "iXML", 4) == 0 || std::memcmp (header, "axml", 4) == 0))
-                    xmlChunkIds.push_back (pos);
+                if (isMasked (header))
+                    maskedChunkIds.push_back (pos);
 
                 const auto chunkEnd = dataStart + (juce::int64) size;
                 pos = aiff ? chunkEnd + (chunkEnd & 1) : chunkEnd + (size & 1);
@@ -134,7 +152,14 @@ namespace lumbrix
         bool oggPagesAreContiguous (juce::InputStream& in)
         {
             const auto start = in.getPosition();
+            const auto total = in.getTotalLength();
             constexpr int chunkSize = 1 << 16;
+
+            // A stream of unknown length (a device, a pipe) could be walked for ever.
+            if (total < 0)
+                return false;
+
+            auto remaining = total - start;
 
             ogg_sync_state sync;
             ogg_sync_init (&sync);
@@ -166,9 +191,11 @@ namespace lumbrix
                 }
                 else
                 {
-                    auto* buffer = ogg_sync_buffer (&sync, chunkSize);
-                    const auto read = buffer != nullptr ? in.read (buffer, chunkSize) : 0;
+                    const auto wanted = (int) juce::jmin ((juce::int64) chunkSize, juce::jmax ((juce::int64) 0, remaining));
+                    auto* buffer = wanted > 0 ? ogg_sync_buffer (&sync, wanted) : nullptr;
+                    const auto read = buffer != nullptr ? in.read (buffer, wanted) : 0;
                     atEnd = read <= 0;
+                    remaining -= juce::jmax (0, read);
                     ogg_sync_wrote (&sync, juce::jmax (0, read));
                 }
             }
@@ -205,6 +232,11 @@ namespace lumbrix
         return *format;
     }
 
+    bool CheckedAudioFormat::canHandleFile (const juce::File& file)
+    {
+        return format->canHandleFile (file) && isRegularFile (file);
+    }
+
     juce::Array<int> CheckedAudioFormat::getPossibleSampleRates()    { return format->getPossibleSampleRates(); }
     juce::Array<int> CheckedAudioFormat::getPossibleBitDepths()      { return format->getPossibleBitDepths(); }
     bool CheckedAudioFormat::canDoStereo()                           { return format->canDoStereo(); }
@@ -223,11 +255,11 @@ namespace lumbrix
         if (sourceStream == nullptr)
             return nullptr;
 
-        std::vector<juce::int64> xmlChunkIds;
+        std::vector<juce::int64> maskedChunkIds;
         const bool safe = format->isCompressed()
                               ? (dynamic_cast<juce::OggVorbisAudioFormat*> (format.get()) == nullptr
                                      || (oggPagesAreContiguous (*sourceStream) && vorbisStreamsShareChannelCount (*sourceStream)))
-                              : metadataChunksFitInStream (*sourceStream, xmlChunkIds);
+                              : metadataChunksFitInStream (*sourceStream, maskedChunkIds);
 
         if (! safe)
         {
@@ -237,9 +269,9 @@ namespace lumbrix
             return nullptr;
         }
 
-        // JUCE's XML parser reads past the end of malformed text: its reader never sees the
-        // XML chunks, whose metadata nothing here uses.
-        MaskedChunkInputStream* masked = xmlChunkIds.empty() ? nullptr : new MaskedChunkInputStream (sourceStream, std::move (xmlChunkIds));
+        // The reader never sees the metadata chunks, whose parsers cannot be trusted and whose
+        // metadata nothing here uses.
+        MaskedChunkInputStream* masked = maskedChunkIds.empty() ? nullptr : new MaskedChunkInputStream (sourceStream, std::move (maskedChunkIds));
 
         std::unique_ptr<juce::AudioFormatReader> reader (masked != nullptr ? format->createReaderFor (masked, true)
                                                                            : format->createReaderFor (sourceStream, deleteStreamIfOpeningFails));
@@ -269,16 +301,16 @@ namespace lumbrix
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (const juce::File& file)
     {
-        return createMemoryMappedReader (file.createInputStream().release());
+        return isRegularFile (file) ? createMemoryMappedReader (file.createInputStream().release()) : nullptr;
     }
 
     juce::MemoryMappedAudioFormatReader* CheckedAudioFormat::createMemoryMappedReader (juce::FileInputStream* fin)
     {
         std::unique_ptr<juce::FileInputStream> stream (fin);
-        std::vector<juce::int64> xmlChunkIds;
+        std::vector<juce::int64> maskedChunkIds;
 
-        // A memory-mapped reader cannot have its chunks masked: one with XML chunks is refused.
-        if (stream == nullptr || (! format->isCompressed() && (! metadataChunksFitInStream (*stream, xmlChunkIds) || ! xmlChunkIds.empty())))
+        // A memory-mapped reader cannot have its chunks masked: one with metadata chunks is refused.
+        if (stream == nullptr || (! format->isCompressed() && (! metadataChunksFitInStream (*stream, maskedChunkIds) || ! maskedChunkIds.empty())))
             return nullptr;
 
         std::unique_ptr<juce::MemoryMappedAudioFormatReader> reader (format->createMemoryMappedReader (stream.release()));

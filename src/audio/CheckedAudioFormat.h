@@ -12,7 +12,8 @@ namespace lumbrix
         of millions. They also allocate what a WAV or AIFF metadata chunk claims (up to 4 GiB),
         JUCE's Ogg reader overruns on a chained stream with fewer channels than its first, and
         libvorbisfile, seeking, can corrupt libogg's state on an Ogg file with lost sync inside.
-        Such files and readers are refused here, so a damaged file simply has no reader, and
+        Such files and readers are refused here (a WAV or AIFF reader never sees the metadata
+        chunks at all: their parsers trust the counts inside), so a damaged file simply has no reader, and
         floating-point readers come wrapped so that they never give a NaN or an infinity (a
         memory-mapped one cannot be wrapped and is refused). */
     class CheckedAudioFormat : public juce::AudioFormat
@@ -26,6 +27,10 @@ namespace lumbrix
         static bool isReadable (const juce::AudioFormatReader& reader, bool storesSamplesAsTheyAre) noexcept;
 
         juce::AudioFormat& getCheckedFormat() noexcept;
+
+        /** The checked format's answer, and only for regular files: a pipe or a device named
+            like an audio file is never opened. */
+        bool canHandleFile (const juce::File& file) override;
 
         juce::Array<int> getPossibleSampleRates() override;
         juce::Array<int> getPossibleBitDepths() override;

@@ -92,7 +92,7 @@ namespace lumbrix
             if (scanning)
             {
                 if (matchesStream (header))
-                    scannedLength += header.blocksize;
+                    scannedEnd = juce::jmax (scannedEnd, (juce::int64) header.number.sample_number + (juce::int64) header.blocksize);
 
                 return;
             }
@@ -132,7 +132,7 @@ namespace lumbrix
         FLAC__StreamDecoder* handle = nullptr;
         FLAC__StreamMetadata_StreamInfo info {};
         bool haveStreamInfo = false, scanning = false;
-        juce::int64 scannedLength = 0;
+        juce::int64 scannedEnd = 0;
         juce::int64 decodableEnd = std::numeric_limits<juce::int64>::max();
     };
 
@@ -189,11 +189,7 @@ namespace lumbrix
 
         if (length == 0)
         {
-            // No length in the header: count the samples of every good frame once.
-            d.scanning = true;
-            FLAC__stream_decoder_process_until_end_of_stream (d.handle);
-            d.scanning = false;
-            length = d.scannedLength;
+            length = lengthFromLastFrames();
 
             if (! FLAC__stream_decoder_reset (d.handle) || ! FLAC__stream_decoder_process_until_end_of_metadata (d.handle))
                 return false;
@@ -205,6 +201,51 @@ namespace lumbrix
         // libFLAC makes its own buffers on the first frame: decode it now, not in a read.
         FLAC__stream_decoder_process_single (d.handle);
         return true;
+    }
+
+    juce::int64 LibFlacAudioFormatReader::lengthFromLastFrames()
+    {
+        // Every frame's header gives its first sample: the last good frame near the end gives
+        // the length without decoding the whole file (hours of audio would take seconds to
+        // minutes). The window at the end starts small, as frames of silence take a few bytes
+        // each, and doubles until it holds a whole frame.
+        auto& d = *decoder;
+        FLAC__uint64 decodePosition = 0;
+
+        if (! FLAC__stream_decoder_get_decode_position (d.handle, &decodePosition))
+            return 0;
+
+        const auto audioStart = streamStart + (juce::int64) decodePosition;
+        const auto total = input->getTotalLength();
+
+        if (total <= audioStart)
+            return 0;
+
+        d.scanning = true;
+        d.scannedEnd = 0;
+
+        for (juce::int64 back = 1 << 11; d.scannedEnd == 0; back *= 2)
+        {
+            const auto from = juce::jmax (audioStart, total - back);
+
+            FLAC__stream_decoder_flush (d.handle);
+
+            if (! input->setPosition (from))
+                break;
+
+            // Each step decodes one frame or ends at the end of the stream.
+            while (FLAC__stream_decoder_process_single (d.handle)
+                   && FLAC__stream_decoder_get_state (d.handle) != FLAC__STREAM_DECODER_END_OF_STREAM
+                   && FLAC__stream_decoder_get_state (d.handle) != FLAC__STREAM_DECODER_ABORTED)
+            {
+            }
+
+            if (from == audioStart)
+                break;
+        }
+
+        d.scanning = false;
+        return d.scannedEnd;
     }
 
     bool LibFlacAudioFormatReader::frameCovers (juce::int64 sample) const noexcept

@@ -9,7 +9,7 @@ namespace lumbrix
         Every decoded frame is checked against the stream header: a frame with another channel
         count or sample width, or more samples than the header allows, reads as silence, as do
         frames that cannot be decoded. The frame buffer is made on opening; reads do not
-        allocate. A stream whose header gives no length is scanned once for it. */
+        allocate. A stream whose header gives no length takes it from its last good frame. */
     class LibFlacAudioFormatReader : public juce::AudioFormatReader
     {
     public:
@@ -30,6 +30,7 @@ namespace lumbrix
         friend struct Decoder;
 
         bool open();
+        juce::int64 lengthFromLastFrames();
         bool decodeFrameAt (juce::int64 sample);
         bool frameCovers (juce::int64 sample) const noexcept;
 

@@ -1,10 +1,13 @@
 #include "audio/MaskedChunkInputStream.h"
 
+#include <algorithm>
+
 namespace lumbrix
 {
     MaskedChunkInputStream::MaskedChunkInputStream (juce::InputStream* sourceStream, std::vector<juce::int64> chunkIdPositions)
         : source (sourceStream), masked (std::move (chunkIdPositions))
     {
+        std::sort (masked.begin(), masked.end());
     }
 
     MaskedChunkInputStream::~MaskedChunkInputStream()
@@ -29,10 +32,12 @@ namespace lumbrix
         const int got = source->read (destBuffer, maxBytesToRead);
         auto* bytes = static_cast<char*> (destBuffer);
 
-        for (auto position : masked)
+        // Only the ids that overlap this read: a file can hold many thousands of chunks.
+        for (auto it = std::lower_bound (masked.begin(), masked.end(), start - 3);
+             it != masked.end() && *it < start + got; ++it)
             for (int i = 0; i < 4; ++i)
-                if (position + i >= start && position + i < start + got)
-                    bytes[position + i - start] = "JUNK"[i];
+                if (*it + i >= start && *it + i < start + got)
+                    bytes[*it + i - start] = "JUNK"[i];
 
         return got;
     }

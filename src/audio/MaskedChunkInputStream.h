@@ -9,8 +9,8 @@ namespace lumbrix
     /** A stream that reads as its source, except that the four bytes at each given position
         read as "JUNK": a RIFF reader then skips the chunks whose ids stood there.
 
-        Used to keep JUCE's WAV reader away from the XML chunks (iXML, axml) whose parser
-        reads past the end of malformed text; the player uses none of their metadata.
+        Used to keep JUCE's WAV and AIFF readers away from metadata chunks whose parsers
+        trust what the chunks claim; the player uses none of their metadata.
         The source is not owned until takeOwnershipOfSource(). */
     class MaskedChunkInputStream : public juce::InputStream
     {

@@ -1,6 +1,7 @@
 #include "audio/Mpg123AudioFormat.h"
 
 #include "audio/Mpg123AudioFormatReader.h"
+#include "audio/RegularFile.h"
 
 namespace lumbrix
 {
@@ -10,6 +11,11 @@ namespace lumbrix
     }
 
     Mpg123AudioFormat::~Mpg123AudioFormat() = default;
+
+    bool Mpg123AudioFormat::canHandleFile (const juce::File& file)
+    {
+        return juce::AudioFormat::canHandleFile (file) && isRegularFile (file);
+    }
 
     juce::Array<int> Mpg123AudioFormat::getPossibleSampleRates()
     {

@@ -23,6 +23,9 @@ namespace lumbrix
         bool isCompressed() override;
         juce::StringArray getQualityOptions() override;
 
+        /** Only regular files: a pipe or a device named like an MP3 file is never opened. */
+        bool canHandleFile (const juce::File& file) override;
+
         /** Gives a reader only for a stream that really holds MPEG audio frames; anything
             else (another format, junk, an empty or unreadable stream) gives nullptr. */
         juce::AudioFormatReader* createReaderFor (juce::InputStream* sourceStream,

@@ -1,10 +1,23 @@
 #include "playlist/MetadataReading.h"
 
-#include <taglib/fileref.h>
+#include "playlist/StringHash.h"
+#include "playlist/TagFieldCount.h"
+#include "audio/RegularFile.h"
+
+#include <taglib/aifffile.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/mpegfile.h>
 #include <taglib/tag.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+
+#include <unistd.h>
 
 #include <memory>
+#include <unordered_set>
 
 namespace lumbrix::playlist
 {
@@ -15,30 +28,9 @@ namespace lumbrix::playlist
             return juce::String::fromUTF8 (text.toCString (true));
         }
 
-        void addIfAbsent (juce::StringPairArray& metadata, const juce::String& key, const juce::String& value)
+        juce::String capped (const juce::String& text)
         {
-            if (key.isNotEmpty() && value.trim().isNotEmpty() && ! metadata.containsKey (key))
-                metadata.set (key, value);
-        }
-
-        // JUCE's readers give no tags for most formats; TagLib knows ID3v1/v2, Vorbis comments, FLAC,
-        // RIFF INFO and AIFF. The reader's own keys stay first, so they win on equal keys.
-        void addTagLibTags (const juce::File& file, juce::StringPairArray& metadata)
-        {
-            TagLib::FileRef ref (file.getFullPathName().toRawUTF8(), false);
-
-            if (ref.isNull())
-                return;
-
-            for (const auto& property : ref.file()->properties())
-                addIfAbsent (metadata, toJuceString (property.first), toJuceString (property.second.toString (", ")));
-
-            if (auto* tag = ref.tag())
-            {
-                addIfAbsent (metadata, "TITLE", toJuceString (tag->title()));
-                addIfAbsent (metadata, "ARTIST", toJuceString (tag->artist()));
-                addIfAbsent (metadata, "ALBUM", toJuceString (tag->album()));
-            }
+            return text.length() > maxTagTextLength ? text.substring (0, maxTagTextLength) : text;
         }
 
         const juce::StringArray& allFieldKeys()
@@ -55,6 +47,124 @@ namespace lumbrix::playlist
             }();
 
             return keys;
+        }
+
+        /*  The fields that can give a title, artist or album: every key that is one of the
+            fields' keys, and at most maxTagFieldsKept that end with one, the first non-blank
+            value of each key kept. A file can hold hundreds of thousands of tag fields and
+            comments: each is looked at once, and only the few that can matter are kept. */
+        class FieldCollector
+        {
+        public:
+            void add (const juce::String& key, const juce::String& value)
+            {
+                if (key.isEmpty() || (suffixKeysKept >= maxTagFieldsKept && exactKeysKept >= allFieldKeys().size()))
+                    return;
+
+                // findTagValue matches a key that is, or ends with, one of the fields' keys, and
+                // takes the first non-blank value among keys that normalise alike.
+                const auto normalised = normaliseTagKey (key);
+                const bool exact = allFieldKeys().contains (normalised);
+                bool suffix = false;
+
+                for (auto& fieldKey : allFieldKeys())
+                    suffix = suffix || normalised.endsWith (fieldKey);
+
+                if (! (exact || (suffix && suffixKeysKept < maxTagFieldsKept)))
+                    return;
+
+                const auto text = capped (value.trim());
+
+                if (text.isEmpty() || ! keysSeen.insert (normalised).second)
+                    return;
+
+                fields.set (key, text);
+                ++(exact ? exactKeysKept : suffixKeysKept);
+            }
+
+            // Joins a field's values, but no further than the cap.
+            void add (const juce::String& key, const TagLib::StringList& values)
+            {
+                juce::String joined;
+
+                for (const auto& value : values)
+                {
+                    if (joined.length() > maxTagTextLength)
+                        break;
+
+                    joined << (joined.isEmpty() ? "" : ", ") << toJuceString (value);
+                }
+
+                add (key, joined);
+            }
+
+            juce::StringPairArray fields;
+
+        private:
+            std::unordered_set<juce::String, StringHash> keysSeen;
+            int exactKeysKept = 0, suffixKeysKept = 0;
+        };
+
+        std::unique_ptr<TagLib::File> openTagFile (const juce::String& extension, TagLib::IOStream* stream)
+        {
+            if (extension == ".wav")
+                return std::make_unique<TagLib::RIFF::WAV::File> (stream, false);
+
+            if (extension == ".aiff" || extension == ".aif" || extension == ".aifc")
+                return std::make_unique<TagLib::RIFF::AIFF::File> (stream, false);
+
+            if (extension == ".flac")
+                return std::make_unique<TagLib::FLAC::File> (stream, TagLib::ID3v2::FrameFactory::instance(), false);
+
+            if (extension == ".ogg" || extension == ".oga")
+                return std::make_unique<TagLib::Ogg::Vorbis::File> (stream, false);
+
+            if (extension == ".mp3")
+                return std::make_unique<TagLib::MPEG::File> (stream, TagLib::ID3v2::FrameFactory::instance(), false);
+
+            return {};
+        }
+
+        // JUCE's readers give no tags for most formats; TagLib knows ID3v1/v2, Vorbis comments, FLAC,
+        // RIFF INFO and AIFF. The reader's own keys come first, so they win on equal keys. TagLib gets a
+        // descriptor of a regular file only: it would wait on a pipe put in the file's place. A file with
+        // more fields than maxTagFieldsRead keeps its tags unread.
+        void addTagLibTags (const juce::File& file, FieldCollector& collector)
+        {
+            const int fd = openRegularFileForReading (file);
+            const auto extension = file.getFileExtension().toLowerCase();
+
+            if (fd < 0)
+                return;
+
+            if (countTagFields (fd, extension, maxTagFieldsRead) > maxTagFieldsRead)
+            {
+                ::close (fd);
+                return;
+            }
+
+            TagLib::FileStream stream (fd, true);
+
+            if (! stream.isOpen())
+            {
+                ::close (fd);
+                return;
+            }
+
+            const auto tagFile = openTagFile (extension, &stream);
+
+            if (tagFile == nullptr || ! tagFile->isValid())
+                return;
+
+            for (const auto& property : tagFile->properties())
+                collector.add (toJuceString (property.first), property.second);
+
+            if (auto* tag = tagFile->tag())
+            {
+                collector.add ("TITLE", toJuceString (tag->title()));
+                collector.add ("ARTIST", toJuceString (tag->artist()));
+                collector.add ("ALBUM", toJuceString (tag->album()));
+            }
         }
 
         // "albumtitle" ends with "title", but it names the album: a key that ends with a longer key of
@@ -93,19 +203,28 @@ namespace lumbrix::playlist
     {
         MetadataSnapshot snapshot;
 
+        if (! isRegularFile (file))
+            return snapshot;
+
         std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
 
         if (reader == nullptr)
             return snapshot;
 
-        auto metadata = reader->metadataValues;
+        FieldCollector collector;
+        const auto& readerKeys = reader->metadataValues.getAllKeys();
+        const auto& readerValues = reader->metadataValues.getAllValues();
+
+        for (int i = 0; i < readerKeys.size(); ++i)
+            collector.add (readerKeys[i], readerValues[i]);
+
         reader.reset();
-        addTagLibTags (file, metadata);
+        addTagLibTags (file, collector);
 
         snapshot.status = 1;
-        snapshot.title = findTagValue (metadata, titleTagKeys());
-        snapshot.artist = findTagValue (metadata, artistTagKeys());
-        snapshot.album = findTagValue (metadata, albumTagKeys());
+        snapshot.title = capped (findTagValue (collector.fields, titleTagKeys()));
+        snapshot.artist = capped (findTagValue (collector.fields, artistTagKeys()));
+        snapshot.album = capped (findTagValue (collector.fields, albumTagKeys()));
         return snapshot;
     }
 

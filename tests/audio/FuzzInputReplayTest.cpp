@@ -1,4 +1,5 @@
 #include "fuzz/AudioReaderFuzzing.h"
+#include "fuzz/TagReaderFuzzing.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,26 @@ namespace lumbrix::test
         }
     }
 
+    // The tag path's seeds are tagged files of their format: each gives its title.
+    TEST (FuzzInputReplay, EveryTagSeedGivesItsTags)
+    {
+        for (auto& extension : fuzzedExtensions())
+        {
+            const auto seeds = inputsIn ("corpus/tags", extension);
+            EXPECT_FALSE (seeds.isEmpty()) << extension;
+
+            for (auto& seed : seeds)
+            {
+                juce::MemoryBlock data;
+                ASSERT_TRUE (seed.loadFileAsData (data));
+                const auto snapshot = readTagFuzzInput (extension, data.getData(), data.getSize());
+                EXPECT_EQ (snapshot.status, 1) << seed.getFileName();
+                EXPECT_EQ (snapshot.title, "Seed Title") << seed.getFileName();
+                EXPECT_EQ (snapshot.artist, "Seed Artist") << seed.getFileName();
+            }
+        }
+    }
+
     // Inputs that once crashed a reader (found by the fuzz targets) now open or fail cleanly.
     TEST (FuzzInputReplay, SavedCrashInputsDecodeCleanly)
     {
@@ -42,6 +63,14 @@ namespace lumbrix::test
                 juce::MemoryBlock data;
                 ASSERT_TRUE (input.loadFileAsData (data));
                 decodeFuzzInput (extension, data.getData(), data.getSize());
+                ++replayed;
+            }
+
+            for (auto& input : inputsIn ("crashes/tags", extension))
+            {
+                juce::MemoryBlock data;
+                ASSERT_TRUE (input.loadFileAsData (data));
+                readTagFuzzInput (extension, data.getData(), data.getSize());
                 ++replayed;
             }
         }

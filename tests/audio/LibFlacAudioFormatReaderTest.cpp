@@ -60,7 +60,7 @@ namespace lumbrix::test
         }
     }
 
-    TEST (LibFlacReader, WithoutALengthInTheHeaderCountsTheFrames)
+    TEST (LibFlacReader, WithoutALengthInTheHeaderTakesItFromTheLastFrame)
     {
         ScratchFolder scratch;
         const auto flac = writeFlac (scratch, 2, 5);
