@@ -424,7 +424,8 @@ bool MainComponent::isContextMenuClick (const juce::MouseEvent& event)
     const auto position = event.getEventRelativeTo (this).getPosition();
 
     for (auto* button : controls.getPanelButtons())
-        if (button->isShowing() && getLocalArea (button->getParentComponent(), button->getBounds()).contains (position))
+        if (controls.levelMeter.isVisible() && button->isVisible()
+            && getLocalArea (&controls.levelMeter, button->getBounds()).contains (position))
             return false;
 
     return true;
