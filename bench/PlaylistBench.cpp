@@ -99,7 +99,7 @@ static void BM_PlaylistReplaceAll (benchmark::State& state)
     state.SetComplexityN (n);
 }
 
-static void sortBenchmark (benchmark::State& state, int key)
+static void sortBenchmark (benchmark::State& state, SortKey key)
 {
     const auto n = (int) state.range (0);
     Document document;
@@ -136,8 +136,8 @@ static void sortBenchmark (benchmark::State& state, int key)
     state.SetComplexityN (n);
 }
 
-static void BM_PlaylistSortByTitle (benchmark::State& state)    { sortBenchmark (state, 1); }
-static void BM_PlaylistSortByArtist (benchmark::State& state)   { sortBenchmark (state, 2); }
+static void BM_PlaylistSortByTitle (benchmark::State& state)    { sortBenchmark (state, SortKey::title); }
+static void BM_PlaylistSortByArtist (benchmark::State& state)   { sortBenchmark (state, SortKey::artist); }
 
 namespace
 {

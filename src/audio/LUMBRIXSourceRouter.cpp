@@ -1,6 +1,6 @@
 #include "audio/LUMBRIXSourceRouter.h"
 
-#include "meters/FaceplateCanvas.h"
+#include "audio/AudioFormatting.h"
 
 LUMBRIXSourceRouter::LUMBRIXSourceRouter (juce::AudioSource* transport, CaptureFifoReader* captureToRead)
     : input (transport), capture (captureToRead)

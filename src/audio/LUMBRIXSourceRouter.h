@@ -23,9 +23,9 @@ public:
     LUMBRIXSourceRouter (juce::AudioSource* transport, CaptureFifoReader* capture);
     ~LUMBRIXSourceRouter() override = default;
 
-    /** Any non-zero value renders Loopback. */
-    void setMode (int newMode) noexcept { mode.store (newMode, std::memory_order_relaxed); }
-    int getMode() const noexcept        { return mode.load (std::memory_order_relaxed); }
+    /** Any mode other than filePlayback renders Loopback. */
+    void setMode (Mode newMode) noexcept { mode.store (newMode, std::memory_order_relaxed); }
+    Mode getMode() const noexcept        { return mode.load (std::memory_order_relaxed); }
 
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
     void releaseResources() override;
@@ -37,7 +37,7 @@ private:
 
     juce::AudioSource* input;
     CaptureFifoReader* capture;
-    std::atomic<int> mode { filePlayback };
+    std::atomic<Mode> mode { filePlayback };
     std::atomic<double> deviceRate { 0.0 };
     juce::AudioBuffer<float> scratch;
 

@@ -87,11 +87,11 @@ void HardwareSymbolButton::setSymbolScale (float scale)
     }
 }
 
-void HardwareSymbolButton::setThemeIndex (int index)
+void HardwareSymbolButton::setThemeIndex (ChassisTheme theme)
 {
-    if (themeIndex != index)
+    if (themeIndex != theme)
     {
-        themeIndex = index;
+        themeIndex = theme;
         repaint();
     }
 }
@@ -164,7 +164,7 @@ void HardwareSymbolButton::paintButton (juce::Graphics& g, bool isMouseOver, boo
 {
     const auto bounds = getLocalBounds().toFloat();
     const auto k = juce::jmax (juce::jmin (bounds.getWidth(), bounds.getHeight()) / 28.0f, 0.01f);
-    const auto c = getFaceColours (themeIndex);
+    const auto c = getFaceColours ((int) themeIndex);
     const auto enabled = isEnabled();
     const auto pressed = enabled && isButtonDown;
     const auto latched = getToggleState();
@@ -228,12 +228,12 @@ void HardwareSymbolButton::paintButton (juce::Graphics& g, bool isMouseOver, boo
     if (latched && enabled && symbolKind >= 0 && symbolKind <= 11)
     {
         const auto glow = box.expanded (0.35f * box.getWidth());
-        g.setGradientFill (juce::ColourGradient (getSymbolColour (themeIndex).withAlpha (0.3f), glow.getCentreX(), glow.getCentreY(),
-                                                 getSymbolColour (themeIndex).withAlpha (0.0f), glow.getCentreX(), glow.getY(), true));
+        g.setGradientFill (juce::ColourGradient (getSymbolColour ((int) themeIndex).withAlpha (0.3f), glow.getCentreX(), glow.getCentreY(),
+                                                 getSymbolColour ((int) themeIndex).withAlpha (0.0f), glow.getCentreX(), glow.getY(), true));
         g.fillEllipse (glow);
     }
 
-    drawSymbol (g, symbolKind, box, getSymbolColour (themeIndex).withMultipliedAlpha (enabled ? 1.0f : 0.45f));
+    drawSymbol (g, symbolKind, box, getSymbolColour ((int) themeIndex).withMultipliedAlpha (enabled ? 1.0f : 0.45f));
 }
 
 void HardwareSymbolButton::drawSymbol (juce::Graphics& g, int kind, juce::Rectangle<float> box, juce::Colour colour)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ChassisTheme.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -43,9 +45,9 @@ public:
     void setSymbolScale (float scale);
     float getSymbolScale() const noexcept  { return symbolScale; }
 
-    /** A chassis theme index 0..8; other values draw as flatBlack. */
-    void setThemeIndex (int index);
-    int getThemeIndex() const noexcept  { return themeIndex; }
+    /** The chassis theme the key is painted for; a value outside the themes draws as flatBlack. */
+    void setThemeIndex (ChassisTheme theme);
+    ChassisTheme getThemeIndex() const noexcept  { return themeIndex; }
 
     /** The key face's seven colours of a theme: face bottom, face top, rim, top bevel, bottom lip,
         latched face, hover bevel. */
@@ -71,7 +73,7 @@ protected:
 private:
     int symbolKind = 0;
     float symbolScale = 1.0f;
-    int themeIndex = 8;
+    ChassisTheme themeIndex = ChassisTheme::flatBlack;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HardwareSymbolButton)
 };

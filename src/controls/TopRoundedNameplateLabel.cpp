@@ -38,11 +38,11 @@ TopRoundedNameplateLabel::TopRoundedNameplateLabel (const juce::String& componen
 {
 }
 
-void TopRoundedNameplateLabel::setThemeIndex (int index)
+void TopRoundedNameplateLabel::setThemeIndex (ChassisTheme theme)
 {
-    if (themeIndex != index)
+    if (themeIndex != theme)
     {
-        themeIndex = index;
+        themeIndex = theme;
         repaint();
     }
 }
@@ -61,7 +61,7 @@ void TopRoundedNameplateLabel::paint (juce::Graphics& g)
         return;
 
     const auto k = juce::jmax (bounds.getHeight() / 31.0f, 0.05f);
-    const auto theme = HardwareSymbolButton::getFaceColours (themeIndex);
+    const auto theme = HardwareSymbolButton::getFaceColours ((int) themeIndex);
 
     auto enamel = findColour (juce::Label::backgroundColourId);
     auto rim = findColour (juce::Label::outlineColourId);

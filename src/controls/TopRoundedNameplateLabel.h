@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ChassisTheme.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -17,15 +19,16 @@ public:
     /** Called on a left click (not a drag). */
     std::function<void (const juce::MouseEvent&)> onClick;
 
-    /** A chassis theme index 0..8 (other values draw as flatBlack); repaints when it changes. */
-    void setThemeIndex (int index);
-    int getThemeIndex() const noexcept  { return themeIndex; }
+    /** The chassis theme of the rail and screws (a value outside the themes draws as flatBlack);
+        repaints when it changes. */
+    void setThemeIndex (ChassisTheme theme);
+    ChassisTheme getThemeIndex() const noexcept  { return themeIndex; }
 
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
 private:
-    int themeIndex = 8;
+    ChassisTheme themeIndex = ChassisTheme::flatBlack;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopRoundedNameplateLabel)
 };

@@ -3,7 +3,9 @@
 #include "controls/GlobalLookAndFeels.h"
 #include "controls/LUMBRIXPalette.h"
 #include "controls/LUMBRIXTooltipLookAndFeel.h"
+#include "controls/AnalysisVolumeLookAndFeel.h"
 #include "controls/MainVolumeKnobLookAndFeel.h"
+#include "deck/ChassisThemeColours.h"
 #include "playlist/LUMBRIXPlaylistWindow.h"
 #include "windows/LUMBRIXMiniDeskWindow.h"
 
@@ -399,17 +401,25 @@ void MainComponent::clearClipIndicators()
 
 void MainComponent::applyChassisTheme()
 {
-    const int index = (int) chassisTheme;
+    const auto& colours = chassisThemeColours (chassisTheme);
+    const auto code = (int) chassisTheme + 1;
+
+    controls.trackTitleLabel.setColour (juce::Label::textColourId, colours.trackTitleText);
+    controls.volumeCaption.setColour (juce::Label::textColourId, colours.volumeCaptionText);
+    controls.volumePercentLabel.setColour (juce::Label::textColourId, colours.volumeValueText);
+    controls.loopbackButton.setLightChassisLook (colours.lightChassis);
+
+    const auto& p = colours.palette;
+    GlobalLookAndFeels::analysisVolumeLookAndFeel().setColours (p[0], p[1], p[2], p[3]);
+    GlobalLookAndFeels::mainVolumeKnobLookAndFeel().setKnobStyle (code);
+    controls.vuCalKnob.setColourScheme (code);
+    controls.miniVolumeSlider.repaint();
+    controls.mainVolumeKnob.repaint();
 
     for (auto* button : controls.getSymbolButtons())
-        button->setThemeIndex (index);
+        button->setThemeIndex (chassisTheme);
 
-    controls.nameplate.setThemeIndex (index);
-    controls.vuCalKnob.setColourScheme (index + 1);
-    GlobalLookAndFeels::mainVolumeKnobLookAndFeel().setKnobStyle (index + 1);
-    controls.loopbackButton.setLightChassisLook (chassisTheme == ChassisTheme::warmIvory);
-    controls.mainVolumeKnob.repaint();
-    controls.miniVolumeSlider.repaint();
+    controls.nameplate.setThemeIndex (chassisTheme);
 }
 
 bool MainComponent::isContextMenuClick (const juce::MouseEvent& event)

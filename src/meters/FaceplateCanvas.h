@@ -32,9 +32,3 @@ namespace FaceplateCanvas
     /** A point-in-rectangle test on a pixel rectangle grown by a fixed pixel margin. */
     bool hitsGrown (juce::Rectangle<float> pixelRect, float growPixels, juce::Point<float> position);
 }
-
-/** Seconds as "hh:mm:ss"; negative or NaN counts as 0, huge values clamp, hours are not limited to two digits. */
-juce::String formatHMS (double seconds);
-
-/** Two sample rates count as the same rate when less than 0.5 Hz apart. */
-bool ratesMatch (double a, double b);

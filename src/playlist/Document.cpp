@@ -50,9 +50,14 @@ namespace lumbrix::playlist
             to.currentIndex = from.currentIndex;
         }
 
-        const juce::String& sortFieldOf (const Document::Entry& entry, int key)
+        const juce::String& sortFieldOf (const Document::Entry& entry, SortKey key)
         {
-            return key == 1 ? entry.title : key == 2 ? entry.artist : entry.album;
+            return key == SortKey::title ? entry.title : key == SortKey::artist ? entry.artist : entry.album;
+        }
+
+        bool isKnownSortKey (SortKey key)
+        {
+            return (int) key >= (int) SortKey::original && (int) key <= (int) SortKey::album;
         }
     }
 
@@ -179,10 +184,10 @@ namespace lumbrix::playlist
             && arguments.snapshots->size() != (size_t) arguments.files->size())
             return {};
 
-        if (operation == Operation::move && current.sortSpec.key != 0)
+        if (operation == Operation::move && current.sortSpec.key != SortKey::original)
             return {};
 
-        const bool keepSelectionById = current.sortSpec.key != 0
+        const bool keepSelectionById = current.sortSpec.key != SortKey::original
                                     && (operation == Operation::insert || operation == Operation::remove);
         const int selectedRow = displayIndexOf (current.displayOrder, current.selectedEntryId);
 
@@ -476,10 +481,10 @@ namespace lumbrix::playlist
 
         const auto key = s.sortSpec.key;
 
-        if (key == 0)
+        if (key == SortKey::original)
             return true;
 
-        if (key < 0 || key > 3)
+        if (! isKnownSortKey (key))
             return false;
 
         NaturalTextOrder order;
@@ -488,7 +493,7 @@ namespace lumbrix::playlist
         for (const auto& entry : s.entries)
         {
             const auto& field = sortFieldOf (entry, key);
-            order.add (key == 1 && field.isEmpty() ? entry.file.getFileNameWithoutExtension().trim() : field.trim());
+            order.add (key == SortKey::title && field.isEmpty() ? entry.file.getFileNameWithoutExtension().trim() : field.trim());
         }
 
         // Texts are ranked once; the ids are then placed by rank in their own order, which keeps equal texts
@@ -563,10 +568,10 @@ namespace lumbrix::playlist
             || (size_t) s.files.size() != count)
             return false;
 
-        if (s.sortSpec.key < 0 || s.sortSpec.key > 3)
+        if (! isKnownSortKey (s.sortSpec.key))
             return false;
 
-        if (s.sortSpec.key == 0 && s.displayOrder != s.insertionOrder)
+        if (s.sortSpec.key == SortKey::original && s.displayOrder != s.insertionOrder)
             return false;
 
         std::vector<bool> seenInInsertion (count, false), seenInDisplay (count, false);

@@ -44,7 +44,7 @@ namespace lumbrix::playlist
         {
             std::vector<Entry> entries;                 // storage order: appended, gaps closed, never reordered
             std::vector<juce::uint64> insertionOrder;   // the list's own order
-            std::vector<juce::uint64> displayOrder;     // insertionOrder, sorted by sortSpec when its key is not 0
+            std::vector<juce::uint64> displayOrder;     // insertionOrder, sorted by sortSpec unless its key is original
             std::unordered_map<juce::uint64, size_t> index;
             juce::Array<juce::File> files;              // in display order
             juce::uint64 generation = 1;

@@ -19,10 +19,10 @@ namespace
     {
         switch (sort.key)
         {
-            case 1:  return "Title";
-            case 2:  return "Artist";
-            case 3:  return "Album";
-            default: return "Original";
+            case lumbrix::playlist::SortKey::title:  return "Title";
+            case lumbrix::playlist::SortKey::artist: return "Artist";
+            case lumbrix::playlist::SortKey::album:  return "Album";
+            default:                                 return "Original";
         }
     }
 
@@ -146,44 +146,8 @@ void LUMBRIXPlaylistComponent::PlaylistIconButton::paintButton (juce::Graphics& 
 }
 
 //==============================================================================
-LUMBRIXPlaylistComponent::LUMBRIXPlaylistComponent (std::function<std::vector<PlaylistRowData>()> getRowsIn,
-                                                    std::function<void (int)> onPlayRowIn,
-                                                    std::function<void()> onPreviousIn,
-                                                    std::function<void()> onNextIn,
-                                                    std::function<void()> onAddFilesIn,
-                                                    std::function<void()> onAddFolderIn,
-                                                    std::function<void (int)> onRemoveRowIn,
-                                                    std::function<void()> onClearIn,
-                                                    std::function<void (int, int)> onMoveRowIn,
-                                                    std::function<bool (const juce::StringArray&)> isInterestedInFilesIn,
-                                                    std::function<void (const juce::StringArray&)> onFilesDroppedIn,
-                                                    std::function<void()> onCloseIn,
-                                                    std::function<Stamp()> getStampIn,
-                                                    std::function<bool (int, RowToken)> isRowTokenValidIn,
-                                                    std::function<bool (RowToken)> selectRowTokenIn,
-                                                    std::function<juce::uint64()> getSelectedEntryIdIn,
-                                                    std::function<SortSpec()> getSortSpecIn,
-                                                    std::function<void (SortSpec)> setSortSpecIn,
-                                                    std::function<juce::uint64()> getTrackCountIn)
-    : getRows (std::move (getRowsIn)),
-      onPlayRow (std::move (onPlayRowIn)),
-      onPrevious (std::move (onPreviousIn)),
-      onNext (std::move (onNextIn)),
-      onAddFiles (std::move (onAddFilesIn)),
-      onAddFolder (std::move (onAddFolderIn)),
-      onRemoveRow (std::move (onRemoveRowIn)),
-      onClear (std::move (onClearIn)),
-      onMoveRow (std::move (onMoveRowIn)),
-      isInterestedInFiles (std::move (isInterestedInFilesIn)),
-      onFilesDropped (std::move (onFilesDroppedIn)),
-      onClose (std::move (onCloseIn)),
-      getStamp (std::move (getStampIn)),
-      isRowTokenValid (std::move (isRowTokenValidIn)),
-      selectRowToken (std::move (selectRowTokenIn)),
-      getSelectedEntryId (std::move (getSelectedEntryIdIn)),
-      getSortSpec (std::move (getSortSpecIn)),
-      setSortSpec (std::move (setSortSpecIn)),
-      getTrackCount (std::move (getTrackCountIn))
+LUMBRIXPlaylistComponent::LUMBRIXPlaylistComponent (Callbacks callbacksIn)
+    : callbacks (std::move (callbacksIn))
 {
     list.setModel (this);
     list.setRowHeight (rowHeight);
@@ -210,13 +174,13 @@ LUMBRIXPlaylistComponent::LUMBRIXPlaylistComponent (std::function<std::vector<Pl
         addAndMakeVisible (b);
     }
 
-    previousButton.onClick  = [this] { runThenRefresh (onPrevious); };
-    nextButton.onClick      = [this] { runThenRefresh (onNext); };
-    addFilesButton.onClick  = [this] { if (onAddFiles != nullptr) onAddFiles(); };
-    addFolderButton.onClick = [this] { if (onAddFolder != nullptr) onAddFolder(); };
+    previousButton.onClick  = [this] { runThenRefresh (callbacks.onPrevious); };
+    nextButton.onClick      = [this] { runThenRefresh (callbacks.onNext); };
+    addFilesButton.onClick  = [this] { if (callbacks.onAddFiles != nullptr) callbacks.onAddFiles(); };
+    addFolderButton.onClick = [this] { if (callbacks.onAddFolder != nullptr) callbacks.onAddFolder(); };
     removeButton.onClick    = [this] { removeSelectedRow(); };
-    clearButton.onClick     = [this] { runThenRefresh (onClear); };
-    closeButton.onClick     = [this] { if (onClose != nullptr) onClose(); };
+    clearButton.onClick     = [this] { runThenRefresh (callbacks.onClear); };
+    closeButton.onClick     = [this] { if (callbacks.onClose != nullptr) callbacks.onClose(); };
 
     setSize (620, 420);
     refreshFromModel();
@@ -245,17 +209,17 @@ juce::Rectangle<int> LUMBRIXPlaylistComponent::getSortPillArea() const noexcept
 //==============================================================================
 LUMBRIXPlaylistComponent::Stamp LUMBRIXPlaylistComponent::fetchStamp() const
 {
-    return getStamp != nullptr ? getStamp() : Stamp {};
+    return callbacks.getStamp != nullptr ? callbacks.getStamp() : Stamp {};
 }
 
 LUMBRIXPlaylistComponent::SortSpec LUMBRIXPlaylistComponent::fetchSortSpec() const
 {
-    return getSortSpec != nullptr ? getSortSpec() : SortSpec {};
+    return callbacks.getSortSpec != nullptr ? callbacks.getSortSpec() : SortSpec {};
 }
 
 bool LUMBRIXPlaylistComponent::isUnsorted() const
 {
-    return fetchSortSpec().key == 0;
+    return fetchSortSpec().key == SortKey::original;
 }
 
 LUMBRIXPlaylistComponent::RowToken LUMBRIXPlaylistComponent::tokenFor (int row) const
@@ -266,7 +230,7 @@ LUMBRIXPlaylistComponent::RowToken LUMBRIXPlaylistComponent::tokenFor (int row) 
 
 bool LUMBRIXPlaylistComponent::isTokenValid (int row, const RowToken& token) const
 {
-    return isRowTokenValid != nullptr && isRowTokenValid (row, token);
+    return callbacks.isRowTokenValid != nullptr && callbacks.isRowTokenValid (row, token);
 }
 
 bool LUMBRIXPlaylistComponent::isLiveRow (int row) const
@@ -295,7 +259,7 @@ void LUMBRIXPlaylistComponent::refreshFromModel()
 
     juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
 
-    auto fresh = getRows != nullptr ? getRows() : std::vector<PlaylistRowData>();
+    auto fresh = callbacks.getRows != nullptr ? callbacks.getRows() : std::vector<PlaylistRowData>();
 
     if (self != nullptr)
     {
@@ -332,7 +296,7 @@ void LUMBRIXPlaylistComponent::refreshFromModel (bool keepScrollPosition)
 
 void LUMBRIXPlaylistComponent::reselectFromModel()
 {
-    const auto selected = getSelectedEntryId != nullptr ? getSelectedEntryId() : 0;
+    const auto selected = callbacks.getSelectedEntryId != nullptr ? callbacks.getSelectedEntryId() : 0;
     const auto row = rowForEntryId (selected);
 
     if (row >= 0)
@@ -357,7 +321,7 @@ void LUMBRIXPlaylistComponent::removeSelectedRow()
     const auto row = list.getSelectedRow();
 
     if (isLiveRow (row))
-        runThenRefresh ([this, row] { if (onRemoveRow != nullptr) onRemoveRow (row); });
+        runThenRefresh ([this, row] { if (callbacks.onRemoveRow != nullptr) callbacks.onRemoveRow (row); });
 }
 
 bool LUMBRIXPlaylistComponent::bumpUiGeneration()
@@ -416,7 +380,7 @@ void LUMBRIXPlaylistComponent::paint (juce::Graphics& g)
 
     auto pillText = "SORT: " + sortName (sort);
 
-    if (sort.key != 0)
+    if (sort.key != SortKey::original)
         pillText << (sort.descending ? " DESC" : " ASC");
 
     pillText << "  v";
@@ -424,25 +388,25 @@ void LUMBRIXPlaylistComponent::paint (juce::Graphics& g)
     g.setFont (juce::Font (10.5f));
     g.drawFittedText (pillText, { w - 176, 34, 154, 16 }, juce::Justification::centred, 1, 1.0f);
 
-    auto header = [&] (juce::String text, int key, juce::Rectangle<int> area, juce::Justification j)
+    auto header = [&] (juce::String text, SortKey key, juce::Rectangle<int> area, juce::Justification j)
     {
-        if (key != 0 && sort.key == key)
+        if (key != SortKey::original && sort.key == key)
             text << (sort.descending ? " v" : " ^");
 
         g.drawFittedText (text, area, j, 1, 0.88f);
     };
 
-    header ("#", 0, { 17, 57, 30, 18 }, juce::Justification::centred);
-    header ("TITLE", 1, { 57, 57, 240, 18 }, juce::Justification::centredLeft);
-    header ("ARTIST", 2, { 307, 57, 135, 18 }, juce::Justification::centredLeft);
-    header ("ALBUM", 3, { 452, 57, juce::jmax (0, w - 469), 18 }, juce::Justification::centredLeft);
+    header ("#", SortKey::original, { 17, 57, 30, 18 }, juce::Justification::centred);
+    header ("TITLE", SortKey::title, { 57, 57, 240, 18 }, juce::Justification::centredLeft);
+    header ("ARTIST", SortKey::artist, { 307, 57, 135, 18 }, juce::Justification::centredLeft);
+    header ("ALBUM", SortKey::album, { 452, 57, juce::jmax (0, w - 469), 18 }, juce::Justification::centredLeft);
 
     g.setColour (dimColour.withAlpha ((juce::uint8) 85));
     g.fillRect (juce::Rectangle<float> (12.0f, 78.0f, wf - 24.0f, 1.0f));
     g.setColour (dimColour.withAlpha ((juce::uint8) 69));
     g.fillRect (juce::Rectangle<float> (12.0f, 372.0f, wf - 24.0f, 1.0f));
 
-    const auto count = getTrackCount != nullptr ? getTrackCount() : 0;
+    const auto count = callbacks.getTrackCount != nullptr ? callbacks.getTrackCount() : 0;
     const auto countX = closeButton.getRight() + 8;
     g.setColour (textColour);
     g.setFont (juce::Font (10.5f));
@@ -499,12 +463,12 @@ void LUMBRIXPlaylistComponent::mouseUp (const juce::MouseEvent& e)
 
     if (pos.y >= 57 && pos.y < 75 && pos.x >= 52 && pos.x < w - 12)
     {
-        const int column = pos.x <= 301 ? 1 : (pos.x <= 446 ? 2 : 3);
+        const auto column = pos.x <= 301 ? SortKey::title : (pos.x <= 446 ? SortKey::artist : SortKey::album);
         const auto current = fetchSortSpec();
         const SortSpec next { column, current.key == column && ! current.descending };
 
-        if (setSortSpec != nullptr)
-            setSortSpec (next);
+        if (callbacks.setSortSpec != nullptr)
+            callbacks.setSortSpec (next);
     }
 }
 
@@ -557,12 +521,12 @@ void LUMBRIXPlaylistComponent::paintListBoxItem (int row, juce::Graphics& g, int
 
 void LUMBRIXPlaylistComponent::selectedRowsChanged (int lastRowSelected)
 {
-    if (*refreshing || selectRowToken == nullptr)
+    if (*refreshing || callbacks.selectRowToken == nullptr)
         return;
 
     juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
 
-    if (selectRowToken (tokenFor (lastRowSelected)) || self == nullptr)
+    if (callbacks.selectRowToken (tokenFor (lastRowSelected)) || self == nullptr)
         return;
 
     const auto keepRefreshing = refreshing;
@@ -581,7 +545,7 @@ void LUMBRIXPlaylistComponent::listBoxItemClicked (int row, const juce::MouseEve
 void LUMBRIXPlaylistComponent::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
     if (isLiveRow (row))
-        runThenRefresh ([this, row] { if (onPlayRow != nullptr) onPlayRow (row); });
+        runThenRefresh ([this, row] { if (callbacks.onPlayRow != nullptr) callbacks.onPlayRow (row); });
 }
 
 //==============================================================================
@@ -592,16 +556,16 @@ void LUMBRIXPlaylistComponent::showSortMenu()
 
     const auto sort = fetchSortSpec();
     juce::PopupMenu menu;
-    menu.addItem (1, "Original Order", true, sort.key == 0);
+    menu.addItem (1, "Original Order", true, sort.key == SortKey::original);
 
     const char* const names[] = { "Title Ascending", "Title Descending", "Artist Ascending",
                                   "Artist Descending", "Album Ascending", "Album Descending" };
 
     for (int i = 0; i < 6; ++i)
-        menu.addItem (2 + i, names[i], true, sort.key == i / 2 + 1 && sort.descending == (i % 2 == 1));
+        menu.addItem (2 + i, names[i], true, (int) sort.key == i / 2 + 1 && sort.descending == (i % 2 == 1));
 
     menu.addSeparator();
-    menu.addItem (8, "Reapply Sort / Refresh Metadata", sort.key != 0, false);
+    menu.addItem (8, "Reapply Sort / Refresh Metadata", sort.key != SortKey::original, false);
 
     bumpUiGeneration();
     const juce::Component::SafePointer<LUMBRIXPlaylistComponent> self (this);
@@ -622,10 +586,10 @@ void LUMBRIXPlaylistComponent::showSortMenu()
         else if (result == 8)
             chosen = sort;
         else
-            chosen = { (result - 2) / 2 + 1, (result - 2) % 2 == 1 };
+            chosen = { (SortKey) ((result - 2) / 2 + 1), (result - 2) % 2 == 1 };
 
-        if (self->setSortSpec != nullptr)
-            self->setSortSpec (chosen);
+        if (self->callbacks.setSortSpec != nullptr)
+            self->callbacks.setSortSpec (chosen);
     });
 }
 
@@ -670,23 +634,23 @@ void LUMBRIXPlaylistComponent::showRowMenu (int row, const juce::MouseEvent& e)
         switch (result)
         {
             case 1:
-                if (self->onPlayRow != nullptr)
-                    self->onPlayRow (row);
+                if (self->callbacks.onPlayRow != nullptr)
+                    self->callbacks.onPlayRow (row);
                 break;
 
             case 2:
-                if (self->onRemoveRow != nullptr)
-                    self->onRemoveRow (row);
+                if (self->callbacks.onRemoveRow != nullptr)
+                    self->callbacks.onRemoveRow (row);
                 break;
 
             case 3:
-                if (self->isUnsorted() && row > 0 && self->onMoveRow != nullptr)
-                    self->onMoveRow (row, 0);
+                if (self->isUnsorted() && row > 0 && self->callbacks.onMoveRow != nullptr)
+                    self->callbacks.onMoveRow (row, 0);
                 break;
 
             case 4:
-                if (self->isUnsorted() && row != lastRow && self->onMoveRow != nullptr)
-                    self->onMoveRow (row, lastRow);
+                if (self->isUnsorted() && row != lastRow && self->callbacks.onMoveRow != nullptr)
+                    self->callbacks.onMoveRow (row, lastRow);
                 break;
 
             case 5:
@@ -822,18 +786,18 @@ void LUMBRIXPlaylistComponent::itemDropped (const SourceDetails& details)
 
     runThenRefresh ([this, dragged, target]
     {
-        if (target != -1 && target != dragged && onMoveRow != nullptr)
-            onMoveRow (dragged, target);
+        if (target != -1 && target != dragged && callbacks.onMoveRow != nullptr)
+            callbacks.onMoveRow (dragged, target);
     });
 }
 
 //==============================================================================
 bool LUMBRIXPlaylistComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return isInterestedInFiles != nullptr && isInterestedInFiles (files);
+    return callbacks.isInterestedInFiles != nullptr && callbacks.isInterestedInFiles (files);
 }
 
 void LUMBRIXPlaylistComponent::filesDropped (const juce::StringArray& files, int, int)
 {
-    runThenRefresh ([this, &files] { if (onFilesDropped != nullptr) onFilesDropped (files); });
+    runThenRefresh ([this, &files] { if (callbacks.onFilesDropped != nullptr) callbacks.onFilesDropped (files); });
 }

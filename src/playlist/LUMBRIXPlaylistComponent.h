@@ -29,6 +29,7 @@ public:
     using Stamp = lumbrix::playlist::Stamp;
     using RowToken = lumbrix::playlist::RowToken;
     using SortSpec = lumbrix::playlist::SortSpec;
+    using SortKey = lumbrix::playlist::SortKey;
 
     /** The list; Delete removes the selected row. */
     class PlaylistListBox : public juce::ListBox
@@ -78,25 +79,31 @@ public:
     };
 
     //==============================================================================
-    LUMBRIXPlaylistComponent (std::function<std::vector<PlaylistRowData>()> getRows,
-                              std::function<void (int)> onPlayRow,
-                              std::function<void()> onPrevious,
-                              std::function<void()> onNext,
-                              std::function<void()> onAddFiles,
-                              std::function<void()> onAddFolder,
-                              std::function<void (int)> onRemoveRow,
-                              std::function<void()> onClear,
-                              std::function<void (int, int)> onMoveRow,
-                              std::function<bool (const juce::StringArray&)> isInterestedInFiles,
-                              std::function<void (const juce::StringArray&)> onFilesDropped,
-                              std::function<void()> onClose,
-                              std::function<Stamp()> getStamp,
-                              std::function<bool (int, RowToken)> isRowTokenValid,
-                              std::function<bool (RowToken)> selectRowToken,
-                              std::function<juce::uint64()> getSelectedEntryId,
-                              std::function<SortSpec()> getSortSpec,
-                              std::function<void (SortSpec)> setSortSpec,
-                              std::function<juce::uint64()> getTrackCount);
+    /** What the deck hands the panel, by name; each may be empty. */
+    struct Callbacks
+    {
+        std::function<std::vector<PlaylistRowData>()> getRows;
+        std::function<void (int)> onPlayRow;
+        std::function<void()> onPrevious;
+        std::function<void()> onNext;
+        std::function<void()> onAddFiles;
+        std::function<void()> onAddFolder;
+        std::function<void (int)> onRemoveRow;
+        std::function<void()> onClear;
+        std::function<void (int, int)> onMoveRow;
+        std::function<bool (const juce::StringArray&)> isInterestedInFiles;
+        std::function<void (const juce::StringArray&)> onFilesDropped;
+        std::function<void()> onClose;
+        std::function<Stamp()> getStamp;
+        std::function<bool (int, RowToken)> isRowTokenValid;
+        std::function<bool (RowToken)> selectRowToken;
+        std::function<juce::uint64()> getSelectedEntryId;
+        std::function<SortSpec()> getSortSpec;
+        std::function<void (SortSpec)> setSortSpec;
+        std::function<juce::uint64()> getTrackCount;
+    };
+
+    explicit LUMBRIXPlaylistComponent (Callbacks callbacks);
 
     ~LUMBRIXPlaylistComponent() override;
 
@@ -174,26 +181,8 @@ private:
     std::vector<PlaylistRowData> rows;
 
 public:
-    // The deck's callbacks, in the order the constructor takes them; each may be empty.
-    std::function<std::vector<PlaylistRowData>()> getRows;
-    std::function<void (int)> onPlayRow;
-    std::function<void()> onPrevious;
-    std::function<void()> onNext;
-    std::function<void()> onAddFiles;
-    std::function<void()> onAddFolder;
-    std::function<void (int)> onRemoveRow;
-    std::function<void()> onClear;
-    std::function<void (int, int)> onMoveRow;
-    std::function<bool (const juce::StringArray&)> isInterestedInFiles;
-    std::function<void (const juce::StringArray&)> onFilesDropped;
-    std::function<void()> onClose;
-    std::function<Stamp()> getStamp;
-    std::function<bool (int, RowToken)> isRowTokenValid;
-    std::function<bool (RowToken)> selectRowToken;
-    std::function<juce::uint64()> getSelectedEntryId;
-    std::function<SortSpec()> getSortSpec;
-    std::function<void (SortSpec)> setSortSpec;
-    std::function<juce::uint64()> getTrackCount;
+    /** The deck's callbacks; the deck may change them after construction. */
+    Callbacks callbacks;
 
 private:
     Stamp stamp;

@@ -2,10 +2,19 @@
 
 namespace lumbrix::playlist
 {
-    /** How the list is shown: key 0 the list's own order, 1 title, 2 artist, 3 album. */
+    /** What the list is sorted by; the values are the sort menu's order and must not change. */
+    enum class SortKey
+    {
+        original = 0,   // the list's own order
+        title = 1,
+        artist = 2,
+        album = 3
+    };
+
+    /** How the list is shown. */
     struct SortSpec
     {
-        int key = 0;
+        SortKey key = SortKey::original;
         bool descending = false;
 
         bool operator== (const SortSpec& other) const noexcept   { return key == other.key && descending == other.descending; }

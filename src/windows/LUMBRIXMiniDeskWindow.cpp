@@ -33,14 +33,9 @@ namespace
     };
 }
 
-LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVUMeter* rightMeter,
-                                              SkinSetter skinSetter, SkinGetter skinGetter,
-                                              LevelSetter levelSetter, LevelGetter levelGetter)
+LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVUMeter* rightMeter, Callbacks callbacksIn)
     : juce::DocumentWindow ("LUMBRIX Mini Desk", LUMBRIXMiniDeskContent::backgroundColour, juce::DocumentWindow::closeButton, false),
-      setSkin (std::move (skinSetter)),
-      getSkin (std::move (skinGetter)),
-      setReferenceLevel (std::move (levelSetter)),
-      getReferenceLevel (std::move (levelGetter))
+      callbacks (std::move (callbacksIn))
 {
     // No title bar: JUCE's own one at height 0, and the content moves the window.
     setUsingNativeTitleBar (false);
@@ -75,10 +70,10 @@ LUMBRIXMiniDeskWindow::LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVU
 LUMBRIXMiniDeskWindow::~LUMBRIXMiniDeskWindow()
 {
     // The deck destroys this window first: nothing of the teardown may reach back into it.
-    setSkin = nullptr;
-    getSkin = nullptr;
-    setReferenceLevel = nullptr;
-    getReferenceLevel = nullptr;
+    callbacks.setSkin = nullptr;
+    callbacks.getSkin = nullptr;
+    callbacks.setReferenceLevel = nullptr;
+    callbacks.getReferenceLevel = nullptr;
 
     content->stopTimer();
     content->onSkinCycle = nullptr;
@@ -90,7 +85,7 @@ LUMBRIXMiniDeskWindow::~LUMBRIXMiniDeskWindow()
 
 juce::PopupMenu LUMBRIXMiniDeskWindow::createContextMenu() const
 {
-    const auto current = getReferenceLevel ? getReferenceLevel() : -9.0f;
+    const auto current = callbacks.getReferenceLevel ? callbacks.getReferenceLevel() : -9.0f;
     auto& look = GlobalLookAndFeels::miniDeskPopupMenuLookAndFeel();
 
     juce::PopupMenu vuCal;
@@ -133,8 +128,8 @@ void LUMBRIXMiniDeskWindow::handleMenuResult (int itemId)
 {
     if (itemId >= vuCalMinus18 && itemId <= vuCalMinus4)
     {
-        if (setReferenceLevel)
-            setReferenceLevel (vuCalPresets[itemId - vuCalMinus18]);
+        if (callbacks.setReferenceLevel)
+            callbacks.setReferenceLevel (vuCalPresets[itemId - vuCalMinus18]);
     }
     else if (itemId == alwaysOnTopItem)
     {
@@ -153,8 +148,8 @@ void LUMBRIXMiniDeskWindow::handleMenuResult (int itemId)
 
 void LUMBRIXMiniDeskWindow::cycleSkin()
 {
-    if (setSkin && getSkin)
-        setSkin (AnalogVUMeter::nextSkin (getSkin()));
+    if (callbacks.setSkin && callbacks.getSkin)
+        callbacks.setSkin (AnalogVUMeter::nextSkin (callbacks.getSkin()));
 }
 
 void LUMBRIXMiniDeskWindow::resetSize()

@@ -41,17 +41,21 @@ public:
     using LevelSetter = std::function<void (float)>;
     using LevelGetter = std::function<float()>;
 
+    /** The deck's side; each may be empty. */
+    struct Callbacks
+    {
+        SkinSetter setSkin;
+        SkinGetter getSkin;
+        LevelSetter setReferenceLevel;
+        LevelGetter getReferenceLevel;
+    };
+
     /** Created hidden on the desktop; the deck shows it. The meters stay the deck's. */
-    LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVUMeter* rightMeter,
-                           SkinSetter setSkin, SkinGetter getSkin,
-                           LevelSetter setReferenceLevel, LevelGetter getReferenceLevel);
+    LUMBRIXMiniDeskWindow (AnalogVUMeter* leftMeter, AnalogVUMeter* rightMeter, Callbacks callbacks);
     ~LUMBRIXMiniDeskWindow() override;
 
-    /** The deck's side; each may be empty. */
-    SkinSetter setSkin;
-    SkinGetter getSkin;
-    LevelSetter setReferenceLevel;
-    LevelGetter getReferenceLevel;
+    /** The deck may change these after construction. */
+    Callbacks callbacks;
 
     bool isMiniDeskAlwaysOnTop() const noexcept { return alwaysOnTop; }
 

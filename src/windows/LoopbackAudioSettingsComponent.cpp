@@ -29,19 +29,9 @@ namespace
 
 LoopbackAudioSettingsComponent::LoopbackAudioSettingsComponent (juce::AudioDeviceManager& deviceManager,
                                                                 bool initialLoopbackState,
-                                                                std::function<void (bool)> setEnabled,
-                                                                std::function<bool()> isEnabled,
-                                                                std::function<bool()> capturing,
-                                                                std::function<double()> sampleRate,
-                                                                std::function<int()> channelCount,
-                                                                std::function<bool()> exclusive)
+                                                                Callbacks callbacksIn)
     : deviceSelector (deviceManager, 0, 0, 1, 2, false, false, true, false),
-      setLoopbackEnabled (std::move (setEnabled)),
-      isLoopbackEnabled (std::move (isEnabled)),
-      isCapturing (std::move (capturing)),
-      getCaptureSampleRate (std::move (sampleRate)),
-      getCaptureChannelCount (std::move (channelCount)),
-      isExclusiveModeDevice (std::move (exclusive))
+      callbacks (std::move (callbacksIn))
 {
     loopbackToggle.setToggleState (initialLoopbackState, juce::dontSendNotification);
     loopbackToggle.setButtonText (initialLoopbackState ? captionOn : captionOff);
@@ -51,8 +41,8 @@ LoopbackAudioSettingsComponent::LoopbackAudioSettingsComponent (juce::AudioDevic
     loopbackToggle.setColour (juce::ToggleButton::tickDisabledColourId, inactiveColour.withAlpha (0.5f));
     loopbackToggle.onClick = [this]
     {
-        if (setLoopbackEnabled)
-            setLoopbackEnabled (loopbackToggle.getToggleState());
+        if (callbacks.setLoopbackEnabled)
+            callbacks.setLoopbackEnabled (loopbackToggle.getToggleState());
     };
 
     addAndMakeVisible (deviceSelector);
@@ -102,9 +92,9 @@ juce::String LoopbackAudioSettingsComponent::formatCaptureFormat (double sampleR
 
 void LoopbackAudioSettingsComponent::refreshStatus()
 {
-    const auto on = isLoopbackEnabled ? isLoopbackEnabled() : loopbackToggle.getToggleState();
-    const auto capturing = isCapturing ? isCapturing() : false;
-    const auto exclusive = isExclusiveModeDevice ? isExclusiveModeDevice() : false;
+    const auto on = callbacks.isLoopbackEnabled ? callbacks.isLoopbackEnabled() : loopbackToggle.getToggleState();
+    const auto capturing = callbacks.isCapturing ? callbacks.isCapturing() : false;
+    const auto exclusive = callbacks.isExclusiveModeDevice ? callbacks.isExclusiveModeDevice() : false;
 
     loopbackToggle.setToggleState (on, juce::dontSendNotification);
     loopbackToggle.setButtonText (on ? captionOn : captionOff);
@@ -131,8 +121,8 @@ void LoopbackAudioSettingsComponent::refreshStatus()
         statusText.setColour (juce::Label::textColourId, inactiveColour);
     }
 
-    const auto rate = getCaptureSampleRate ? getCaptureSampleRate() : 0.0;
-    const auto channels = getCaptureChannelCount ? getCaptureChannelCount() : 0;
+    const auto rate = callbacks.getCaptureSampleRate ? callbacks.getCaptureSampleRate() : 0.0;
+    const auto channels = callbacks.getCaptureChannelCount ? callbacks.getCaptureChannelCount() : 0;
     formatText.setText (formatCaptureFormat (rate, channels), juce::dontSendNotification);
 }
 

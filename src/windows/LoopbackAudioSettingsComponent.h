@@ -17,14 +17,20 @@ class LoopbackAudioSettingsComponent : public juce::Component,
 public:
     static constexpr int refreshHz = 4;
 
+    /** How the panel reads and switches the deck's Loopback; each may be empty. */
+    struct Callbacks
+    {
+        std::function<void (bool)> setLoopbackEnabled;
+        std::function<bool()> isLoopbackEnabled;
+        std::function<bool()> isCapturing;
+        std::function<double()> getCaptureSampleRate;
+        std::function<int()> getCaptureChannelCount;
+        std::function<bool()> isExclusiveModeDevice;
+    };
+
     LoopbackAudioSettingsComponent (juce::AudioDeviceManager& deviceManager,
                                     bool initialLoopbackState,
-                                    std::function<void (bool)> setLoopbackEnabled,
-                                    std::function<bool()> isLoopbackEnabled,
-                                    std::function<bool()> isCapturing,
-                                    std::function<double()> getCaptureSampleRate,
-                                    std::function<int()> getCaptureChannelCount,
-                                    std::function<bool()> isExclusiveModeDevice);
+                                    Callbacks callbacks);
     ~LoopbackAudioSettingsComponent() override;
 
     /** Reads the deck's Loopback state and shows it: check box, status text and colour, format. */
@@ -50,12 +56,7 @@ private:
     LoopbackCheckboxOnlyToggle loopbackToggle;
     juce::Label sourceCaption, sourceValue, statusCaption, statusText, formatText, note;
 
-    std::function<void (bool)> setLoopbackEnabled;
-    std::function<bool()> isLoopbackEnabled;
-    std::function<bool()> isCapturing;
-    std::function<double()> getCaptureSampleRate;
-    std::function<int()> getCaptureChannelCount;
-    std::function<bool()> isExclusiveModeDevice;
+    Callbacks callbacks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopbackAudioSettingsComponent)
 };

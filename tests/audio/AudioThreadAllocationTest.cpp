@@ -70,7 +70,7 @@ TEST (AudioThread, OurStagesNeverAllocate)
 
     // 10 s in each mode: every loudness reading is live and refreshed many times; the FIFO fills,
     // drops and is read as the deck's timer does.
-    for (int mode : { LUMBRIXSourceRouter::filePlayback, LUMBRIXSourceRouter::loopback })
+    for (auto mode : { LUMBRIXSourceRouter::filePlayback, LUMBRIXSourceRouter::loopback })
     {
         router.setMode (mode);
         for (int i = 0; i < 48000 * 12; ++i)   // file mode drains it; Loopback plays it

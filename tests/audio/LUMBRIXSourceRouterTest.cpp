@@ -77,7 +77,7 @@ TEST (LUMBRIXSourceRouter, LoopbackPassesTheCaptureAtTheDeviceRate)
     EXPECT_EQ (out.getMagnitude (1, 44, 212), 0.0f);
     EXPECT_EQ (rig.capture.getNumReady(), 0);
 
-    rig.router.setMode (2);   // any non-zero mode is Loopback
+    rig.router.setMode ((LUMBRIXSourceRouter::Mode) 2);   // any mode but file playback is Loopback
     rig.queue (10);
     EXPECT_EQ (rig.render (2, 16).getSample (0, 0), 300.0f);
 }

@@ -79,7 +79,7 @@ TEST (HardwareSymbolButton, InkAndFaceFollowTheTheme)
 
     for (const auto& c : cases)
     {
-        key.setThemeIndex (c.theme);
+        key.setThemeIndex ((ChassisTheme) c.theme);
         const auto image = snapshot (key);
         EXPECT_EQ (image.getPixelAt (21, 21), juce::Colour (c.ink)) << "theme " << c.theme;
 

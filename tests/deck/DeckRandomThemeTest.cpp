@@ -1,3 +1,6 @@
+#include "controls/AnalysisVolumeLookAndFeel.h"
+#include "controls/GlobalLookAndFeels.h"
+#include "deck/ChassisThemeColours.h"
 #include "deck/DeckTestEnvironment.h"
 #include "deck/MainComponent.h"
 
@@ -40,8 +43,13 @@ TEST (DeckRandomTheme, EveryDrawGivesAnotherThemeAndOnlyTheThemeIsSavedAtOnce)
             EXPECT_EQ (bound, 8);
             EXPECT_NE (theme, stored);
             picked.insert (theme);
-            EXPECT_EQ (deck.getControls().playPauseButton.getThemeIndex(), (int) theme);
-            EXPECT_EQ (deck.getControls().nameplate.getThemeIndex(), (int) theme);
+            EXPECT_EQ (deck.getControls().playPauseButton.getThemeIndex(), theme);
+            EXPECT_EQ (deck.getControls().nameplate.getThemeIndex(), theme);
+            const auto& colours = chassisThemeColours (theme);
+            EXPECT_EQ (deck.getControls().volumePercentLabel.findColour (juce::Label::textColourId), colours.volumeValueText);
+            EXPECT_EQ (deck.getControls().loopbackButton.hasLightChassisLook(), colours.lightChassis);
+            EXPECT_EQ (deck.getControls().vuCalKnob.getColourScheme(), (int) theme + 1);
+            EXPECT_EQ (GlobalLookAndFeels::analysisVolumeLookAndFeel().getThumbFill(), colours.palette[2]);
 
             const auto file = env.readSettings();
             EXPECT_EQ (file->getValue ("chassisTheme"), chassisThemeToName (theme));

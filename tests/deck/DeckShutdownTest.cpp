@@ -43,14 +43,14 @@ namespace
     {
         juce::Component::SafePointer<MainComponent> safe (&deck);
         auto& chain = deck.getAudioChain();
-        auto* panel = new LoopbackAudioSettingsComponent (
-            chain.getDeviceManager(), false,
-            [] (bool) {},
-            [safe] { return safe != nullptr && safe->isLoopbackActive(); },
-            [safe] { return safe != nullptr && safe->getAudioChain().getCapture().isCapturing(); },
-            [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getSampleRate() : 0.0; },
-            [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getNumChannels() : 0; },
-            [] { return false; });
+        auto* panel = new LoopbackAudioSettingsComponent (chain.getDeviceManager(), false, {
+            .setLoopbackEnabled = [] (bool) {},
+            .isLoopbackEnabled = [safe] { return safe != nullptr && safe->isLoopbackActive(); },
+            .isCapturing = [safe] { return safe != nullptr && safe->getAudioChain().getCapture().isCapturing(); },
+            .getCaptureSampleRate = [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getSampleRate() : 0.0; },
+            .getCaptureChannelCount = [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getNumChannels() : 0; },
+            .isExclusiveModeDevice = [] { return false; },
+        });
         panel->setSize (590, 450);
 
         juce::DialogWindow::LaunchOptions options;

@@ -9,30 +9,13 @@
 #include "controls/LUMBRIXPalette.h"
 #include "controls/RoundLoopbackButton.h"
 #include "controls/TopRoundedNameplateLabel.h"
+#include "deck/ChassisThemeColours.h"
 
 #include <memory>
 #include <vector>
 
 namespace
 {
-    // Chassis base, gradient top and bottom of each theme, for the backdrop behind the keys.
-    constexpr juce::uint32 chassis[numChassisThemes][3] = {
-        { 0xff4a5940, 0xff59684e, 0xff3b4933 }, { 0xff17364a, 0xff294c60, 0xff102a3a },
-        { 0xff24585a, 0xff376c6e, 0xff183f41 }, { 0xff653e46, 0xff78515a, 0xff432830 },
-        { 0xff55142a, 0xff6b2340, 0xff350b1a }, { 0xff48405d, 0xff5b526f, 0xff302a40 },
-        { 0xffa05d37, 0xffb36f49, 0xff6f3e24 }, { 0xffc9bea6, 0xffd9d0bd, 0xffafa48e },
-        { 0xff202427, 0xff343a3e, 0xff1b1f22 },
-    };
-
-    // Theme palette colours 1..4 that the deck hands to the analysis volume look.
-    constexpr juce::uint32 volumeColours[numChassisThemes][4] = {
-        { 0xff70806b, 0xff273126, 0xffe2b85a, 0xff44371c }, { 0xff5f8190, 0xff0b2230, 0xffd9a84b, 0xff463618 },
-        { 0xff658c8b, 0xff123234, 0xffd9a84b, 0xff463618 }, { 0xff9a737b, 0xff341e24, 0xffd9a84b, 0xff463618 },
-        { 0xff9b536b, 0xff280713, 0xffd9a84b, 0xff463618 }, { 0xff817698, 0xff241f31, 0xffd9a84b, 0xff463618 },
-        { 0xffd09269, 0xff55301d, 0xffffd07a, 0xff5b351f }, { 0xff756d61, 0xff4f493f, 0xffa96f20, 0xff5b3b12 },
-        { 0xff667177, 0xff22282c, 0xffd9a84b, 0xff463618 },
-    };
-
     /** A strip of chassis (or panel) behind the controls placed on it. */
     struct Backdrop : public juce::Component
     {
@@ -62,7 +45,8 @@ namespace
 
         void themeBand (juce::Rectangle<int> area, int theme)
         {
-            band (area, juce::Colour (chassis[theme][1]), juce::Colour (chassis[theme][2]));
+            const auto& colours = chassisThemeColours (chassisThemeFromIndex (theme));
+            band (area, colours.gradientTop, colours.gradientBottom);
         }
 
         void paint (juce::Graphics& g) override
@@ -152,7 +136,7 @@ namespace
                                     { x, top + (43 - k.h) / 2, k.w, k.h });
                 b.setSymbol (k.kind);
                 b.setSymbolScale (k.scale);
-                b.setThemeIndex (theme);
+                b.setThemeIndex (chassisThemeFromIndex (theme));
                 x += k.w + 6;
             }
         }
@@ -175,7 +159,7 @@ namespace
                 auto& b = states.add (std::make_unique<HardwareSymbolButton>(), { x, top, 43, 43 });
                 b.setSymbol (HardwareSymbolButton::play);
                 b.setSymbolScale (1.08f);
-                b.setThemeIndex (themes[row]);
+                b.setThemeIndex (chassisThemeFromIndex (themes[row]));
                 setState (b, s);
                 x += 49;
             }
@@ -185,7 +169,7 @@ namespace
                 auto& b = states.add (std::make_unique<HardwareSymbolButton>(), { x, top + 6, 28, 30 });
                 b.setSymbol (HardwareSymbolButton::proView);
                 b.setSymbolScale (1.42f);
-                b.setThemeIndex (themes[row]);
+                b.setThemeIndex (chassisThemeFromIndex (themes[row]));
                 setState (b, s);
                 x += 34;
             }
@@ -254,7 +238,7 @@ namespace
             label.setColour (juce::Label::outlineColourId, juce::Colour (0xff65583b));
             label.setColour (juce::Label::textColourId, juce::Colour (0xff282821));
             label.setFont (juce::Font (13.5f, juce::Font::bold));
-            label.setThemeIndex (theme);
+            label.setThemeIndex (chassisThemeFromIndex (theme));
         }
 
         lumbrix::gallery::saveSnapshots (deck, folder, "nameplate");
@@ -329,8 +313,8 @@ namespace
                 };
 
                 auto& s = faders.add (std::make_unique<ThemedVolume>(), { 8 + disabled * 116, theme * 24 + 2, 100, 20 });
-                const auto* c = volumeColours[theme];
-                s.look.setColours (juce::Colour (c[0]), juce::Colour (c[1]), juce::Colour (c[2]), juce::Colour (c[3]));
+                const auto& c = chassisThemeColours (chassisThemeFromIndex (theme)).palette;
+                s.look.setColours (c[0], c[1], c[2], c[3]);
                 s.setSliderStyle (juce::Slider::LinearHorizontal);
                 s.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
                 s.setRange (0.0, 1.0);

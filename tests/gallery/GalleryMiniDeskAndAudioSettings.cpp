@@ -106,14 +106,14 @@ namespace
         for (auto& s : states)
         {
             auto state = s;
-            SettingsDialogFace face (std::make_unique<LoopbackAudioSettingsComponent> (
-                manager, state.on,
-                [] (bool) {},
-                [state] { return state.on; },
-                [state] { return state.capturing; },
-                [state] { return state.rate; },
-                [state] { return state.channels; },
-                [state] { return state.exclusive; }));
+            LoopbackAudioSettingsComponent::Callbacks cb;
+            cb.setLoopbackEnabled = [] (bool) {};
+            cb.isLoopbackEnabled = [state] { return state.on; };
+            cb.isCapturing = [state] { return state.capturing; };
+            cb.getCaptureSampleRate = [state] { return state.rate; };
+            cb.getCaptureChannelCount = [state] { return state.channels; };
+            cb.isExclusiveModeDevice = [state] { return state.exclusive; };
+            SettingsDialogFace face (std::make_unique<LoopbackAudioSettingsComponent> (manager, state.on, std::move (cb)));
 
             face.panel->stopTimer();
             lumbrix::gallery::saveSnapshots (face, folder, s.name);

@@ -169,12 +169,12 @@ namespace
         panel->getListBox().getViewport()->setViewPosition (0, 150 * 24 + 7);
         saveSnapshot (*panel, folder, "panel_library_scrolled@1x");
 
-        deck.edit ([&] (auto& t) { return deck.document.stageSortOrApply ({ 2, true }, t, {}); });
+        deck.edit ([&] (auto& t) { return deck.document.stageSortOrApply ({ SortKey::artist, true }, t, {}); });
         panel->refreshFromModel();
         panel->getListBox().scrollToEnsureRowIsOnscreen (0);
         saveSnapshots (*panel, folder, "panel_sorted_artist_desc");
 
-        deck.edit ([&] (auto& t) { return deck.document.stageSortOrApply ({ 1, false }, t, {}); });
+        deck.edit ([&] (auto& t) { return deck.document.stageSortOrApply ({ SortKey::title, false }, t, {}); });
         panel->refreshFromModel();
         saveSnapshot (*panel, folder, "panel_sorted_title_asc@1x");
 

@@ -25,9 +25,9 @@ namespace
 
         juce::String sortText (const Item& item) const
         {
-            auto text = spec.key == 1 ? item.tags.title : spec.key == 2 ? item.tags.artist : item.tags.album;
+            auto text = spec.key == SortKey::title ? item.tags.title : spec.key == SortKey::artist ? item.tags.artist : item.tags.album;
 
-            if (spec.key == 1 && text.isEmpty())
+            if (spec.key == SortKey::title && text.isEmpty())
                 text = item.file.getFileNameWithoutExtension();
 
             return text.trim();
@@ -37,7 +37,7 @@ namespace
         {
             auto items = own;
 
-            if (spec.key != 0)
+            if (spec.key != SortKey::original)
             {
                 std::stable_sort (items.begin(), items.end(), [this] (const Item& a, const Item& b)
                 {
@@ -115,7 +115,7 @@ namespace
             const auto row = rowOf (selected);
             add (files, skipPresent, snapshots);
             ++revision;
-            settleSelection (row, spec.key != 0);
+            settleSelection (row, spec.key != SortKey::original);
         }
 
         bool remove (int row)
@@ -133,7 +133,7 @@ namespace
                 current = 0;
 
             ++revision;
-            settleSelection (selectedRow, spec.key != 0);
+            settleSelection (selectedRow, spec.key != SortKey::original);
             return true;
         }
 
@@ -141,7 +141,7 @@ namespace
         {
             auto items = shown();
 
-            if (spec.key != 0 || from < 0 || to < 0 || from >= (int) items.size() || to >= (int) items.size() || from == to)
+            if (spec.key != SortKey::original || from < 0 || to < 0 || from >= (int) items.size() || to >= (int) items.size() || from == to)
                 return false;
 
             const auto selectedRow = rowOf (selected);
@@ -264,10 +264,10 @@ namespace
                 }
                 case 6:
                 {
-                    const SortSpec spec { random.nextInt (4), random.nextBool() };
+                    const SortSpec spec { (SortKey) random.nextInt (4), random.nextBool() };
                     std::vector<Document::SortRow> rows;
 
-                    if (spec.key != 0 || random.nextBool())
+                    if (spec.key != SortKey::original || random.nextBool())
                         rows = sortRowsFor (doc, [this] (auto& row)
                         {
                             if (random.nextBool())
@@ -276,7 +276,7 @@ namespace
 
                     EXPECT_TRUE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply (spec, t, rows); }));
                     ref.sort (spec, rows);
-                    return "sort " + juce::String (spec.key) + (spec.descending ? " descending" : "");
+                    return "sort " + juce::String ((int) spec.key) + (spec.descending ? " descending" : "");
                 }
                 case 7:
                 {

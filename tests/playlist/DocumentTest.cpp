@@ -32,7 +32,7 @@ namespace
 
         bool sort (SortSpec spec, bool withRows = true)
         {
-            const auto rows = withRows && spec.key != 0 ? sortRowsFor (doc) : std::vector<Document::SortRow>();
+            const auto rows = withRows && spec.key != SortKey::original ? sortRowsFor (doc) : std::vector<Document::SortRow>();
             return applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply (spec, t, rows); });
         }
 
@@ -79,10 +79,10 @@ TEST (PlaylistDocument, IdsAndCounters)
         { "insert", [&] { return p.insert (playlistFiles ({ "d", "e" }), false); }, { 4, 5, 6, 7, 8 }, { 3, 3 } },
         { "remove", [&] { return p.remove (0); }, { 5, 6, 7, 8 }, { 3, 4 } },
         { "move", [&] { return p.move (3, 0); }, { 8, 5, 6, 7 }, { 3, 5 } },
-        { "sort, title", [&] { return p.sort ({ 1, true }); }, { 8, 7, 6, 5 }, { 3, 6 } },
+        { "sort, title", [&] { return p.sort ({ SortKey::title, true }); }, { 8, 7, 6, 5 }, { 3, 6 } },
         { "select", [&] { return p.select (1); }, { 8, 7, 6, 5 }, { 3, 6 } },
         { "set current", [&] { return p.setCurrent (2); }, { 8, 7, 6, 5 }, { 3, 6 } },
-        { "own order", [&] { return p.sort ({ 0, false }); }, { 8, 5, 6, 7 }, { 3, 7 } },
+        { "own order", [&] { return p.sort ({ SortKey::original, false }); }, { 8, 5, 6, 7 }, { 3, 7 } },
         { "clear", [&] { return p.clear(); }, {}, { 3, 8 } },
         { "ids are never reused", [&] { return p.insert (playlistFiles ({ "a" }), true); }, { 9 }, { 3, 9 } },
         { "empty replace-all", [&] { return p.replace ({}); }, {}, { 4, 10 } },
@@ -99,7 +99,7 @@ TEST (PlaylistDocument, IdsAndCounters)
 
     ASSERT_TRUE (p.replace (playlistFiles ({ "x", "y", "z" })));
     EXPECT_EQ (p.display(), (Ids { 10, 11, 12 }));
-    EXPECT_EQ (doc.getSortSpec(), (SortSpec { 0, false }));
+    EXPECT_EQ (doc.getSortSpec(), (SortSpec { SortKey::original, false }));
     EXPECT_EQ (doc.getCurrentEntryId(), 0u);
     EXPECT_EQ (doc.getFiles(), playlistFiles ({ "x", "y", "z" }));
 }
@@ -152,7 +152,7 @@ TEST (PlaylistDocument, CurrentEntryFollowsItsEntry)
     ASSERT_TRUE (p.remove (0));
     EXPECT_EQ (doc.getCurrentIndex(), 0);
 
-    ASSERT_TRUE (p.sort ({ 1, false }));   // Alpha, Bravo, Charlie
+    ASSERT_TRUE (p.sort ({ SortKey::title, false }));   // Alpha, Bravo, Charlie
     EXPECT_EQ (doc.getCurrentIndex(), 2);
     EXPECT_EQ (doc.getFiles()[2], playlistFile ("b"));
 
@@ -191,7 +191,7 @@ TEST (PlaylistDocument, SelectionStaysOnItsRowOrUnderASortOnItsEntry)
         { "sorted: insert", true, 1, [] (auto& t) { return t.insert (playlistFiles ({ "f" }), false); }, 4 },
         { "sorted: remove the selected row", true, 1, [] (auto& t) { return t.remove (1); }, 3 },
         { "sorted: remove the selected last row", true, 4, [] (auto& t) { return t.remove (4); }, 2 },
-        { "sorted: re-sort keeps the entry", true, 1, [] (auto& t) { return t.sort ({ 1, false }); }, 4 },
+        { "sorted: re-sort keeps the entry", true, 1, [] (auto& t) { return t.sort ({ SortKey::title, false }); }, 4 },
     };
 
     for (const auto& c : cases)
@@ -201,7 +201,7 @@ TEST (PlaylistDocument, SelectionStaysOnItsRowOrUnderASortOnItsEntry)
         p.replaceWithTags ({ { "a", "E", "", "" }, { "b", "D", "", "" }, { "c", "C", "", "" }, { "d", "B", "", "" }, { "e", "A", "", "" } });
 
         if (c.sorted)
-            ASSERT_TRUE (p.sort ({ 1, false }));
+            ASSERT_TRUE (p.sort ({ SortKey::title, false }));
 
         if (c.selectRow >= 0)
             ASSERT_TRUE (p.select (c.selectRow));
@@ -227,17 +227,17 @@ TEST (PlaylistDocument, SortIsNaturalStableAndPutsEmptiesLast)
     struct Case { SortSpec spec; Ids expected; };
 
     const Case cases[] = {
-        { { 1, false }, { 3, 6, 4, 5, 2, 1 } },   // an empty title sorts by the file name
-        { { 1, true }, { 1, 2, 4, 5, 6, 3 } },    // equal titles keep their own order when descending too
-        { { 2, false }, { 3, 1, 5, 2, 4, 6 } },   // a blank artist counts as empty
-        { { 2, true }, { 5, 1, 3, 2, 4, 6 } },    // empties stay last
-        { { 3, true }, { 1, 2, 3, 4, 5, 6 } },    // nothing to sort by: the own order
-        { { 0, false }, { 1, 2, 3, 4, 5, 6 } },
+        { { SortKey::title, false }, { 3, 6, 4, 5, 2, 1 } },   // an empty title sorts by the file name
+        { { SortKey::title, true }, { 1, 2, 4, 5, 6, 3 } },    // equal titles keep their own order when descending too
+        { { SortKey::artist, false }, { 3, 1, 5, 2, 4, 6 } },   // a blank artist counts as empty
+        { { SortKey::artist, true }, { 5, 1, 3, 2, 4, 6 } },    // empties stay last
+        { { SortKey::album, true }, { 1, 2, 3, 4, 5, 6 } },    // nothing to sort by: the own order
+        { { SortKey::original, false }, { 1, 2, 3, 4, 5, 6 } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.spec.key) + (c.spec.descending ? " descending" : " ascending"));
+        SCOPED_TRACE (juce::String ((int) c.spec.key) + (c.spec.descending ? " descending" : " ascending"));
         ASSERT_TRUE (p.sort (c.spec));
         EXPECT_EQ (p.display(), c.expected);
         EXPECT_EQ (doc.getSortSpec(), c.spec);
@@ -252,7 +252,7 @@ TEST (PlaylistDocument, FreshSortRowsReplaceTheTagsOrRefuseTheWholeSort)
     auto& doc = p.doc;
     p.replaceWithTags ({ { "a", "One", "", "" }, { "b", "Two", "", "" }, { "c", "Three", "", "" } });
     const auto stale = sortRowsFor (doc);
-    ASSERT_TRUE (p.sort ({ 0, false }));   // moves the revision on
+    ASSERT_TRUE (p.sort ({ SortKey::original, false }));   // moves the revision on
 
     struct Case { const char* what; std::function<std::vector<Document::SortRow>()> rows; };
 
@@ -271,22 +271,22 @@ TEST (PlaylistDocument, FreshSortRowsReplaceTheTagsOrRefuseTheWholeSort)
         auto rows = c.rows();
         for (auto& r : rows)
             r.title = "Z" + r.title;
-        EXPECT_FALSE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ 1, false }, t, rows); }));
+        EXPECT_FALSE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ SortKey::title, false }, t, rows); }));
         EXPECT_EQ (doc.getStamp(), before);
         EXPECT_EQ (doc.entryForRow (0)->title, "One");
     }
 
-    EXPECT_FALSE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ 4, false }, t, {}); }));
-    EXPECT_FALSE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ -1, false }, t, {}); }));
+    EXPECT_FALSE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ (SortKey) 4, false }, t, {}); }));
+    EXPECT_FALSE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ (SortKey) -1, false }, t, {}); }));
 
     // Fresh tags re-sort: c becomes first.
     const auto fresh = sortRowsFor (doc, [] (auto& row) { row.title = row.file.getFileName() == "c" ? "Aaa" : row.title; row.status = 1; });
-    ASSERT_TRUE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ 1, false }, t, fresh); }));
+    ASSERT_TRUE (applyEdit (doc, [&] (auto& t) { return doc.stageSortOrApply ({ SortKey::title, false }, t, fresh); }));
     EXPECT_EQ (p.display(), (Ids { 3, 1, 2 }));
     EXPECT_EQ (doc.entryForRow (0)->title, "Aaa");
 
     // No rows: sorted by the tags already held.
-    ASSERT_TRUE (p.sort ({ 1, true }, false));
+    ASSERT_TRUE (p.sort ({ SortKey::title, true }, false));
     EXPECT_EQ (p.display(), (Ids { 2, 1, 3 }));
 }
 
@@ -339,7 +339,7 @@ TEST (PlaylistDocument, Refusals)
             bool staged = false;
             onOtherThread ([&] { staged = ! t.doc.stageClear (edit.ticket).isEmpty()
                                       || ! t.doc.stageRemove (0, edit.ticket).isEmpty()
-                                      || ! t.doc.stageSortOrApply ({ 1, false }, edit.ticket, {}).isEmpty(); });
+                                      || ! t.doc.stageSortOrApply ({ SortKey::title, false }, edit.ticket, {}).isEmpty(); });
             return staged; } },
         { "commit from another thread", false, [&] (auto& t) {
             ScopedEdit edit (t.doc);
@@ -462,7 +462,7 @@ TEST (PlaylistDocument, Refusals)
             ScopedEdit edit (t.doc);
             return t.doc.setCurrentByToken ({ 1, 0, 1 }, edit.ticket); } },
         { "move while sorted", true, [&] (auto& t) {
-            return ! t.sort ({ 2, false }) || t.move (0, 1); } },
+            return ! t.sort ({ SortKey::artist, false }) || t.move (0, 1); } },
         { "move to the same row", false, [&] (auto& t) { return t.move (1, 1); } },
         { "move past the end", false, [&] (auto& t) { return t.move (0, 4); } },
         { "move from past the end", false, [&] (auto& t) { return t.move (4, 0); } },

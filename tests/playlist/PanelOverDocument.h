@@ -16,15 +16,15 @@ namespace lumbrix::test
     {
         using playlist::RowToken;
 
-        return std::make_unique<LUMBRIXPlaylistComponent> (
-            [&document] { return playlist::makePlaylistRows (document); }, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-            nullptr, nullptr, nullptr, nullptr, nullptr,
-            [&document] { return document.getStamp(); },
-            [&document] (int row, RowToken token) { return document.tokenMatchesRow (row, token); },
-            [&document] (RowToken token) { return document.selectByToken (token); },
-            [&document] { return document.getSelectedEntryId(); },
-            [&document] { return document.getSortSpec(); },
-            std::move (setSortSpec),
-            [&document] { return (juce::uint64) document.getInsertionOrder().size(); });
+        LUMBRIXPlaylistComponent::Callbacks cb;
+        cb.getRows = [&document] { return playlist::makePlaylistRows (document); };
+        cb.getStamp = [&document] { return document.getStamp(); };
+        cb.isRowTokenValid = [&document] (int row, RowToken token) { return document.tokenMatchesRow (row, token); };
+        cb.selectRowToken = [&document] (RowToken token) { return document.selectByToken (token); };
+        cb.getSelectedEntryId = [&document] { return document.getSelectedEntryId(); };
+        cb.getSortSpec = [&document] { return document.getSortSpec(); };
+        cb.setSortSpec = std::move (setSortSpec);
+        cb.getTrackCount = [&document] { return (juce::uint64) document.getInsertionOrder().size(); };
+        return std::make_unique<LUMBRIXPlaylistComponent> (std::move (cb));
     }
 }

@@ -128,52 +128,54 @@ namespace lumbrix::test
             return done;
         };
 
-        auto* panel = new LUMBRIXPlaylistComponent (
-            [this] { return snapshotRows(); },
-            [this] (int row)
-            {
-                ++plays;
-                ScopedEdit e (document);
-                document.setCurrentByToken (document.tokenForRow (row), e.ticket);
-            },
-            [] {},
-            [] {},
-            [] {},
-            [] {},
-            [this, edit] (int row) { ++removes; edit ([&] (auto& t) { return document.stageRemove (row, t); }); },
-            [this, edit] { edit ([&] (auto& t) { return document.stageClear (t); }); },
-            [this, edit] (int from, int to) { ++moves; edit ([&] (auto& t) { return document.stageMove (from, to, t); }); },
-            [] (const juce::StringArray& paths)
-            {
-                for (auto& p : paths)
-                    if (juce::File (p).isDirectory() || juce::File (p).hasFileExtension (".wav;.aiff;.aif;.flac;.ogg;.mp3"))
-                        return true;
+        LUMBRIXPlaylistComponent::Callbacks cb;
+        cb.getRows = [this] { return snapshotRows(); };
+        cb.onPlayRow = [this] (int row)
+        {
+            ++plays;
+            ScopedEdit e (document);
+            document.setCurrentByToken (document.tokenForRow (row), e.ticket);
+        };
+        cb.onPrevious = [] {};
+        cb.onNext = [] {};
+        cb.onAddFiles = [] {};
+        cb.onAddFolder = [] {};
+        cb.onRemoveRow = [this, edit] (int row) { ++removes; edit ([&] (auto& t) { return document.stageRemove (row, t); }); };
+        cb.onClear = [this, edit] { edit ([&] (auto& t) { return document.stageClear (t); }); };
+        cb.onMoveRow = [this, edit] (int from, int to) { ++moves; edit ([&] (auto& t) { return document.stageMove (from, to, t); }); };
+        cb.isInterestedInFiles = [] (const juce::StringArray& paths)
+        {
+            for (auto& p : paths)
+                if (juce::File (p).isDirectory() || juce::File (p).hasFileExtension (".wav;.aiff;.aif;.flac;.ogg;.mp3"))
+                    return true;
 
-                return false;
-            },
-            [this, edit] (const juce::StringArray& paths)
-            {
-                ++fileDrops;
-                droppedPaths = paths;
-                juce::Array<juce::File> files;
+            return false;
+        };
+        cb.onFilesDropped = [this, edit] (const juce::StringArray& paths)
+        {
+            ++fileDrops;
+            droppedPaths = paths;
+            juce::Array<juce::File> files;
 
-                for (auto& p : paths)
-                    files.add (juce::File (p));
+            for (auto& p : paths)
+                files.add (juce::File (p));
 
-                edit ([&] (auto& t) { return document.stageInsert (files, false, t, {}); });
-            },
-            [this] { ++closes; if (window != nullptr) window->closeButtonPressed(); },
-            [this] { return document.getStamp(); },
-            [this] (int row, playlist::RowToken token) { return document.tokenMatchesRow (row, token); },
-            [this] (playlist::RowToken token) { return ! refuseSelection && document.selectByToken (token); },
-            [this] { return document.getSelectedEntryId(); },
-            [this] { return document.getSortSpec(); },
-            [this, edit] (playlist::SortSpec sort)
-            {
-                ++sortCalls;
-                edit ([&] (auto& t) { return document.stageSortOrApply (sort, t, {}); });
-            },
-            [this] { return (juce::uint64) document.getInsertionOrder().size(); });
+            edit ([&] (auto& t) { return document.stageInsert (files, false, t, {}); });
+        };
+        cb.onClose = [this] { ++closes; if (window != nullptr) window->closeButtonPressed(); };
+        cb.getStamp = [this] { return document.getStamp(); };
+        cb.isRowTokenValid = [this] (int row, playlist::RowToken token) { return document.tokenMatchesRow (row, token); };
+        cb.selectRowToken = [this] (playlist::RowToken token) { return ! refuseSelection && document.selectByToken (token); };
+        cb.getSelectedEntryId = [this] { return document.getSelectedEntryId(); };
+        cb.getSortSpec = [this] { return document.getSortSpec(); };
+        cb.setSortSpec = [this, edit] (playlist::SortSpec sort)
+        {
+            ++sortCalls;
+            edit ([&] (auto& t) { return document.stageSortOrApply (sort, t, {}); });
+        };
+        cb.getTrackCount = [this] { return (juce::uint64) document.getInsertionOrder().size(); };
+
+        auto* panel = new LUMBRIXPlaylistComponent (std::move (cb));
 
         deckWindow = std::make_unique<juce::DocumentWindow> ("LUMBRIX", juce::Colours::black, 0, true);
         deckWindow->setBounds (area);

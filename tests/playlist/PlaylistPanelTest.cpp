@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using lumbrix::playlist::SortKey;
 using lumbrix::playlist::SortSpec;
 using lumbrix::test::FakeDeck;
 using lumbrix::test::PeerMouse;
@@ -86,13 +87,13 @@ TEST_F (PlaylistPanel, HeaderClicksCycleTheDirectionAndSwitchColumnsAscending)
 
     struct Case { float x, y; SortSpec expected; const char* what; };
     const Case cases[] = {
-        { 100.0f, 66.0f, { 1, false }, "TITLE from unsorted" },
-        { 100.0f, 66.0f, { 1, true },  "TITLE again" },
-        { 100.0f, 66.0f, { 1, false }, "TITLE a third time" },
-        { 350.0f, 66.0f, { 2, false }, "ARTIST while sorted by title" },
-        { 500.0f, 58.0f, { 3, false }, "ALBUM" },
-        { 500.0f, 76.0f, { 3, false }, "below the header: nothing" },
-        { 30.0f,  66.0f, { 3, false }, "the # column: nothing" },
+        { 100.0f, 66.0f, { SortKey::title, false }, "TITLE from unsorted" },
+        { 100.0f, 66.0f, { SortKey::title, true },  "TITLE again" },
+        { 100.0f, 66.0f, { SortKey::title, false }, "TITLE a third time" },
+        { 350.0f, 66.0f, { SortKey::artist, false }, "ARTIST while sorted by title" },
+        { 500.0f, 58.0f, { SortKey::album, false }, "ALBUM" },
+        { 500.0f, 76.0f, { SortKey::album, false }, "below the header: nothing" },
+        { 30.0f,  66.0f, { SortKey::album, false }, "the # column: nothing" },
     };
 
     for (auto& c : cases)
@@ -102,7 +103,7 @@ TEST_F (PlaylistPanel, HeaderClicksCycleTheDirectionAndSwitchColumnsAscending)
     }
 
     mouse->click (panel, { 500.0f, 66.0f }, rightButton);
-    EXPECT_EQ (deck.document.getSortSpec(), (SortSpec { 3, false })) << "a right click sorted";
+    EXPECT_EQ (deck.document.getSortSpec(), (SortSpec { SortKey::album, false })) << "a right click sorted";
     EXPECT_EQ (deck.sortCalls, 5);
     EXPECT_EQ (deck.titles()[0], "Song 03") << "the list shows the document's sorted order";
 }
@@ -141,7 +142,7 @@ TEST_F (PlaylistPanel, SortMenuResultIsAppliedOnlyWhileNothingChangedMeanwhile)
 
         if (meanwhile == nothing)
         {
-            EXPECT_EQ (deck.document.getSortSpec(), (SortSpec { 1, false }));
+            EXPECT_EQ (deck.document.getSortSpec(), (SortSpec { SortKey::title, false }));
             EXPECT_EQ (deck.sortCalls, sortCallsBefore + 1);
         }
         else
@@ -216,7 +217,7 @@ TEST_F (PlaylistPanel, RowMenuMovesToTopAndBottomInTheListsOwnOrder)
     EXPECT_EQ (deck.titles()[4], "Song 04");
     EXPECT_EQ (deck.titles()[0], "Song 01");
 
-    deck.sortBy ({ 1, true });
+    deck.sortBy ({ SortKey::title, true });
     const auto sorted = deck.titles();
     mouse->click (list(), rowCentre (2), rightButton);      // sorted: both moves are disabled
     ASSERT_TRUE (lumbrix::test::chooseFromOpenMenu (3));   // so the third item is "Show in Folder"
@@ -239,7 +240,7 @@ TEST_F (PlaylistPanel, RefusedSelectionRevertsToTheDocuments)
 
     // A refresh selects what the document holds, after an edit moved it.
     deck.refuseSelection = false;
-    deck.sortBy ({ 1, true });
+    deck.sortBy ({ SortKey::title, true });
     EXPECT_EQ (list().getSelectedRow(), panel.getFetchedRows().size() - 2u) << "Song 02 sorts second to last";
 }
 
@@ -368,7 +369,7 @@ TEST_F (PlaylistPanel, RowDragIsRefusedWhileSortedFromAnotherUiGenerationOrWithA
     // Sorted: no drag starts, and one started before the sort is not taken.
     {
         const auto description = panel.getDragSourceDescription ({});
-        deck.sortBy ({ 2, false });
+        deck.sortBy ({ SortKey::artist, false });
         list().selectRow (2);
         EXPECT_TRUE (panel.getDragSourceDescription ({}).isVoid());
         EXPECT_FALSE (panel.isInterestedInDragSource (detailsFor (description, &list(), 0)));
@@ -456,7 +457,7 @@ TEST_F (PlaylistPanel, FilesDroppedOnThePanelAreAppendedAndUnsupportedOnesAreRef
     EXPECT_EQ (panel.getFetchedRows().size(), 4u);
     EXPECT_EQ (panel.getFetchedRows()[3].title, "b");
 
-    panel.isInterestedInFiles = nullptr;
+    panel.callbacks.isInterestedInFiles = nullptr;
     EXPECT_FALSE (panel.isInterestedInFileDrag ({ "/tmp/a.flac" }));
 }
 

@@ -15,7 +15,7 @@ TEST (PlaylistRows, OneRowPerDisplayRowWithTagsOrTheFileNameAndDashes)
     const auto files = playlistFiles ({ "b side.flac", "untagged take.wav", "a side.mp3" });
     const std::vector<MetadataSnapshot> tags { { "Beta", "Band", "Record", 1 }, { "", "", "", 2 }, { "Alpha", "", "Other", 1 } };
     ASSERT_TRUE (applyEdit (document, [&] (auto& t) { return document.stageReplaceAll (files, t, tags); }));
-    ASSERT_TRUE (applyEdit (document, [&] (auto& t) { return document.stageSortOrApply ({ 1, false }, t, {}); }));
+    ASSERT_TRUE (applyEdit (document, [&] (auto& t) { return document.stageSortOrApply ({ SortKey::title, false }, t, {}); }));
 
     {
         lumbrix::test::ScopedEdit edit (document);

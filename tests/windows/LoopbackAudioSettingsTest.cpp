@@ -32,14 +32,14 @@ namespace
     {
         juce::Component::SafePointer<FakeDeck> safe (&deck);
 
-        return std::make_unique<LoopbackAudioSettingsComponent> (
-            manager, initial,
-            [safe] (bool on) { if (auto* d = safe.getComponent()) d->setLoopbackEnabled (on); },
-            [safe] { auto* d = safe.getComponent(); return d != nullptr && d->loopback; },
-            [safe] { auto* d = safe.getComponent(); return d != nullptr && d->capturing; },
-            [safe] { auto* d = safe.getComponent(); return d != nullptr ? d->rate : 0.0; },
-            [safe] { auto* d = safe.getComponent(); return d != nullptr ? d->channels : 0; },
-            [safe] { auto* d = safe.getComponent(); return d != nullptr && d->exclusive; });
+        LoopbackAudioSettingsComponent::Callbacks cb;
+        cb.setLoopbackEnabled = [safe] (bool on) { if (auto* d = safe.getComponent()) d->setLoopbackEnabled (on); };
+        cb.isLoopbackEnabled = [safe] { auto* d = safe.getComponent(); return d != nullptr && d->loopback; };
+        cb.isCapturing = [safe] { auto* d = safe.getComponent(); return d != nullptr && d->capturing; };
+        cb.getCaptureSampleRate = [safe] { auto* d = safe.getComponent(); return d != nullptr ? d->rate : 0.0; };
+        cb.getCaptureChannelCount = [safe] { auto* d = safe.getComponent(); return d != nullptr ? d->channels : 0; };
+        cb.isExclusiveModeDevice = [safe] { auto* d = safe.getComponent(); return d != nullptr && d->exclusive; };
+        return std::make_unique<LoopbackAudioSettingsComponent> (manager, initial, std::move (cb));
     }
 
     class LoopbackPanelTest : public ::testing::Test
@@ -147,7 +147,7 @@ TEST_F (LoopbackPanelTest, EmptyCallbacksShowTheBoxAsGiven)
 {
     for (const bool initial : { true, false })
     {
-        LoopbackAudioSettingsComponent panel (manager, initial, {}, {}, {}, {}, {}, {});
+        LoopbackAudioSettingsComponent panel (manager, initial, {});
 
         EXPECT_EQ (panel.getLoopbackToggle().getToggleState(), initial);
         EXPECT_EQ (panel.getLoopbackToggle().getButtonText(), juce::String (initial ? "LOOPBACK  ON" : "LOOPBACK  OFF"));
@@ -305,9 +305,14 @@ TEST_F (LoopbackPanelTest, SelectorOffersOutputsOnlyWithItsAdvancedOptionsShown)
 TEST_F (LoopbackPanelTest, NoDeviceTypeHereIsExclusive)
 {
     // Wired as the deck wires it: the one platform test on the current device type.
-    auto panel = std::make_unique<LoopbackAudioSettingsComponent> (
-        manager, false, [] (bool) {}, [] { return false; }, [] { return true; }, [] { return 48000.0; }, [] { return 2; },
-        [this] { return AudioDeviceTypes::isExclusiveModeDevice (manager.getCurrentAudioDeviceType()); });
+    LoopbackAudioSettingsComponent::Callbacks cb;
+    cb.setLoopbackEnabled = [] (bool) {};
+    cb.isLoopbackEnabled = [] { return false; };
+    cb.isCapturing = [] { return true; };
+    cb.getCaptureSampleRate = [] { return 48000.0; };
+    cb.getCaptureChannelCount = [] { return 2; };
+    cb.isExclusiveModeDevice = [this] { return AudioDeviceTypes::isExclusiveModeDevice (manager.getCurrentAudioDeviceType()); };
+    auto panel = std::make_unique<LoopbackAudioSettingsComponent> (manager, false, std::move (cb));
 
     const auto& types = manager.getAvailableDeviceTypes();
     ASSERT_FALSE (types.isEmpty());

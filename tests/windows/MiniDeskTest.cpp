@@ -90,13 +90,15 @@ namespace
 
         std::unique_ptr<LUMBRIXMiniDeskWindow> makeWindow (bool withLevelGetter = true)
         {
-            return std::make_unique<LUMBRIXMiniDeskWindow> (
-                &deck.left, &deck.right,
-                [this] (Skin s) { deck.setSkin (s); },
-                [this] { return deck.left.getSkin(); },
-                [this] (float db) { deck.levelsSet.push_back (db); deck.level = db; },
-                withLevelGetter ? LUMBRIXMiniDeskWindow::LevelGetter ([this] { return deck.level; })
-                                : LUMBRIXMiniDeskWindow::LevelGetter());
+            LUMBRIXMiniDeskWindow::Callbacks cb;
+            cb.setSkin = [this] (Skin s) { deck.setSkin (s); };
+            cb.getSkin = [this] { return deck.left.getSkin(); };
+            cb.setReferenceLevel = [this] (float db) { deck.levelsSet.push_back (db); deck.level = db; };
+
+            if (withLevelGetter)
+                cb.getReferenceLevel = [this] { return deck.level; };
+
+            return std::make_unique<LUMBRIXMiniDeskWindow> (&deck.left, &deck.right, std::move (cb));
         }
 
         juce::Rectangle<int> contentSize() const
@@ -409,7 +411,7 @@ TEST_F (MiniDeskWindowTest, HandleMenuResultPerItem)
     EXPECT_NE (window->getPeer(), nullptr);   // hidden, not destroyed
 
     window = makeWindow();
-    window->setReferenceLevel = nullptr;
+    window->callbacks.setReferenceLevel = nullptr;
     window->handleMenuResult (10);
     EXPECT_EQ (deck.levelsSet.size(), 6u);
 }
@@ -550,7 +552,7 @@ TEST_F (MiniDeskWindowTest, BadgeClickCyclesTheSkinOfBothMeters)
 
 TEST_F (MiniDeskWindowTest, SkinCycleNeedsBothCallbacks)
 {
-    window->getSkin = nullptr;
+    window->callbacks.getSkin = nullptr;
     window->cycleSkin();
     EXPECT_EQ (deck.skinSets, 0);
 
