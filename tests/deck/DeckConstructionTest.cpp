@@ -1,3 +1,4 @@
+#include "audio/AudioFormatRegistration.h"
 #include "deck/DeckTestEnvironment.h"
 #include "deck/MainComponent.h"
 
@@ -62,6 +63,13 @@ TEST (DeckConstruction, ComesUpIdleAndHeldWithVuCalAtMinusNine)
     EXPECT_EQ (device->render (4).getMagnitude (0, 4 * 480), 0.0f);
     EXPECT_DOUBLE_EQ (deck.getAnalyser().getAnalysisSampleRate(), 48000.0);
 
+    // The deck's decoders are the checked list, never JUCE's basic formats.
+    juce::AudioFormatManager expected;
+    lumbrix::registerAudioFormats (expected);
+    ASSERT_EQ (chain.getFormatManager().getNumKnownFormats(), expected.getNumKnownFormats());
+    for (int i = 0; i < expected.getNumKnownFormats(); ++i)
+        EXPECT_EQ (chain.getFormatManager().getKnownFormat (i)->getFormatName(), expected.getKnownFormat (i)->getFormatName());
+
     auto* capture = dynamic_cast<IdleCapture*> (&chain.getCapture());
     ASSERT_NE (capture, nullptr);
     EXPECT_TRUE (capture->isCapturing());
@@ -89,6 +97,7 @@ TEST (DeckConstruction, OpensTheStoredOrTheDefaultDeviceAndReportsOnlyAFailureTo
     const std::vector<DeviceCase> cases {
         { "stored device opens", { { "First" }, { "Second", { 44100.0 } } }, "Second", "Second", false, 44100.0 },
         { "stored device gone: the default, silently", { { "First" } }, "Unplugged", "First", false, 48000.0 },
+        { "stored device fails to open: the default, silently", { { "First" }, { "Broken", { 48000.0 }, { 480 }, "gone away" } }, "Broken", "First", false, 48000.0 },
         { "broken stored state: the default", { { "First" } }, "<not xml", "First", false, 48000.0 },
         { "the only device fails to open", { { "Busy", { 48000.0 }, { 480 }, "the device is busy" } }, "", "", true, 44100.0 },
         { "no device at all", {}, "", "", false, 44100.0 },
