@@ -140,3 +140,32 @@ TEST (DeckConstruction, OpensTheStoredOrTheDefaultDeviceAndReportsOnlyAFailureTo
         EXPECT_DOUBLE_EQ (deck.getAnalyser().getAnalysisSampleRate(), k.expectedAnalysisRate);
     }
 }
+
+// The device state is written only once the device manager holds chosen settings; the shutdown saves
+// what changed since the last save.
+TEST (DeckConstruction, TheDeviceStateIsStoredOnlyWhenChosenAndShutdownSaves)
+{
+    {
+        DeckTestEnvironment env;
+        {
+            MainComponent deck (env.make());
+            deck.getControls().mainVolumeKnob.setValue (0.3, juce::dontSendNotification);
+        }
+        const auto file = env.readSettings();
+        EXPECT_FALSE (file->containsKey ("audioDeviceState"));
+        EXPECT_EQ (file->getValue ("volume"), "0.3");
+        EXPECT_EQ (file->getValue ("vuReferenceDbfs"), "-9");
+    }
+    {
+        DeckTestEnvironment env ({ { "First" }, { "Second" } });
+        juce::StringPairArray stored;
+        stored.set ("audioDeviceState", lumbrix::test::makeDeviceState ("Second"));
+        env.writeSettings (stored);
+        {
+            MainComponent deck (env.make());
+        }
+        const auto state = juce::parseXML (env.readSettings()->getValue ("audioDeviceState"));
+        ASSERT_NE (state, nullptr);
+        EXPECT_EQ (state->getStringAttribute ("audioOutputDeviceName"), "Second");
+    }
+}
