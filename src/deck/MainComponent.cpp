@@ -87,7 +87,7 @@ MainComponent::MainComponent (DeckEnvironment env)
     metersHeld = true;
     audio->getMetering().setMeteringOff (true);
 
-    // Right clicks anywhere on the deck reach isContextMenuClick through mouseUp.
+    // The deck hears the mouse of every child, so its right-click rule sees clicks anywhere on it.
     for (auto* child : getChildren())
         child->addMouseListener (this, true);
 }
