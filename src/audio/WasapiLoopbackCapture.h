@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/CaptureFifoReader.h"
+#include "audio/LoopbackCaptureControl.h"
 #include "audio/StereoFifo.h"
 #include "platform/SystemLoopbackStream.h"
 
@@ -18,7 +18,7 @@
     belongs to the one reader on the audio thread.
 */
 class WasapiLoopbackCapture : public juce::Thread,
-                              public CaptureFifoReader
+                              public LoopbackCaptureControl
 {
 public:
     using MixFormat = lumbrix::platform::SystemLoopbackStream::MixFormat;
@@ -30,23 +30,23 @@ public:
     ~WasapiLoopbackCapture() override;
 
     /** Starts the thread unless it runs; false (with the reason in getLastError) when it cannot. */
-    bool start();
+    bool start() override;
 
     /** Makes sure the current default output is being captured, waiting up to max (milliseconds, 100)
         for the capture to run; true once it does. */
-    bool startAndWait (int milliseconds);
+    bool startAndWait (int milliseconds) override;
 
     /** Ends the capture, waiting up to 2000 ms for the thread. */
-    void stop();
+    void stop() override;
 
     /** True while capturing when the system's default output is no longer the one being captured. */
-    bool hasDefaultDeviceChanged() const;
+    bool hasDefaultDeviceChanged() const override;
 
     bool isCapturing() const override;
     double getSampleRate() const override;
     int getNumChannels() const override;
 
-    juce::String getLastError() const;
+    juce::String getLastError() const override;
     juce::String getDeviceId() const;
 
     int getNumReady() const override;

@@ -4,6 +4,7 @@
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
 #include "common/MessagePump.h"
+#include "deck/DeckAudioChain.h"
 #include "meters/StereoLevelMeter.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -26,17 +27,13 @@ namespace
         return codes;
     }
 
-    /** The deck's chain: reader -> clip source -> transport (resampling) -> router -> metering. */
+    /** The deck's own chain (reader -> clip source -> transport -> router -> metering), with a
+        capture the test fills by hand, and the deck's way of loading a file. */
     struct DeckChain
     {
-        DeckChain() : router (&transport, &capture), metering (std::make_unique<MeteringAudioSource> (&router))
+        explicit DeckChain (std::unique_ptr<lumbrix::test::FakeCapture> fake = std::make_unique<lumbrix::test::FakeCapture>())
+            : capture (fake.get()), audio (std::make_unique<DeckAudioChain> (std::move (fake)))
         {
-            lumbrix::registerAudioFormats (formats);
-        }
-
-        ~DeckChain()
-        {
-            transport.setSource (nullptr);
         }
 
         bool load (const juce::File& file)
@@ -44,7 +41,7 @@ namespace
             // The deck's order: detach, clear the flags, new reader source, format, input, attach.
             transport.setSource (nullptr);
             clip.clearClips();
-            auto* reader = formats.createReaderFor (file);
+            auto* reader = audio->getFormatManager().createReaderFor (file);
             if (reader == nullptr)
                 return false;
 
@@ -52,19 +49,18 @@ namespace
             clip.setSourceFormat (reader->bitsPerSample, reader->usesFloatingPointData);
             metering->setFullScaleThreshold (clip.getClipThreshold());
             metering->setLoudnessChannelMode ((int) reader->numChannels);
+            auto& readerSource = audio->getReaderSourceSlot();
             readerSource = std::make_unique<juce::AudioFormatReaderSource> (reader, true);
             clip.setInput (readerSource.get());
             transport.setSource (&clip, 0, nullptr, rate, 2);
             return true;
         }
 
-        juce::AudioFormatManager formats;
-        std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
-        RawSampleClipSource clip;
-        juce::AudioTransportSource transport;
-        lumbrix::test::FakeCapture capture;
-        LUMBRIXSourceRouter router;
-        std::unique_ptr<MeteringAudioSource> metering;
+        lumbrix::test::FakeCapture* capture;
+        std::unique_ptr<DeckAudioChain> audio;
+        juce::AudioTransportSource& transport = audio->getTransport();
+        RawSampleClipSource& clip = audio->getClipSource();
+        MeteringAudioSource* metering = &audio->getMetering();
     };
 }
 
@@ -94,7 +90,7 @@ TEST (AudioChain, AFileComesOutMeasuredBeforeTheGain)
     for (int b = 0; b < 48000 * 4 / 512 - 8; ++b)
     {
         for (int i = 0; i < 3; ++i)
-            chain.capture.push (0.5f, 0.5f);   // the capture runs meanwhile: file mode discards it
+            chain.capture->push (0.5f, 0.5f);   // the capture runs meanwhile: file mode discards it
 
         chain.metering->getNextAudioBlock (juce::AudioSourceChannelInfo (&block, 0, 512));
         outputPeak = juce::jmax (outputPeak, block.getMagnitude (0, 0, 512));
@@ -107,7 +103,7 @@ TEST (AudioChain, AFileComesOutMeasuredBeforeTheGain)
     const float toneAmplitude = std::pow (10.0f, -23.0f / 20.0f);
     EXPECT_NEAR (fifoPeak, toneAmplitude, 0.002f);            // analysed before the gain
     EXPECT_NEAR (outputPeak, 0.8f * toneAmplitude, 0.002f);   // the device gets the gain
-    EXPECT_EQ (chain.capture.getNumReady(), 0);
+    EXPECT_EQ (chain.capture->getNumReady(), 0);
 
     EXPECT_FALSE (chain.clip.isClipped (0));
     EXPECT_TRUE (chain.clip.isClipped (1));   // found in the file's own samples, before resampling
@@ -193,8 +189,9 @@ TEST (AudioChain, PlaysThroughTheSoundServerAndMeasures)
     // The real device thread pulls the chain: JUCE's ALSA device into the PulseAudio null sink.
     const bool sinkExpected = std::getenv ("LUMBRIX_TEST_SINK") != nullptr;
 
-    juce::AudioDeviceManager devices;
-    const auto error = devices.initialise (0, 2, nullptr, true);
+    DeckChain chain;
+    auto& devices = chain.audio->getDeviceManager();
+    const auto error = chain.audio->openDevice (nullptr);
     if (! sinkExpected && (error.isNotEmpty() || devices.getCurrentAudioDevice() == nullptr))
         GTEST_SKIP() << "no sound server: " << error;
     ASSERT_TRUE (error.isEmpty()) << error;
@@ -206,15 +203,12 @@ TEST (AudioChain, PlaysThroughTheSoundServerAndMeasures)
     const auto tone = sineCodes (16, -6.0, 1000.0, 48000.0, 48000 * 3);
     ASSERT_TRUE (lumbrix::test::writeIntegerWav (temp.getFile(), 16, 48000.0, { tone, tone }));
 
-    DeckChain chain;
     ASSERT_TRUE (chain.load (temp.getFile()));
-    chain.capture.capturing = false;
+    chain.capture->capturing = false;
     chain.metering->setGain (0.0f);   // measured, not heard
     chain.metering->setMeteringOff (false);
 
-    juce::AudioSourcePlayer player;
-    player.setSource (chain.metering.get());
-    devices.addAudioCallback (&player);
+    chain.audio->attach();   // the device thread now pulls the chain
     chain.transport.start();
 
     std::vector<float> fifoLeft (8192), fifoRight (8192);
@@ -233,8 +227,7 @@ TEST (AudioChain, PlaysThroughTheSoundServerAndMeasures)
     const float momentary = chain.metering->getMomentaryLoudness();
 
     chain.transport.stop();   // waits for the device to render the fade-out
-    devices.removeAudioCallback (&player);   // releases the chain: the readings reset
-    player.setSource (nullptr);
+    chain.audio->detach();   // releases the chain: the readings reset
 
     ASSERT_TRUE (measured) << "device " << device->getName() << " analysed " << analysed;
     EXPECT_NEAR (fifoPeak, 0.5f, 0.01f);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioTestFiles.h"
-#include "audio/CaptureFifoReader.h"
+#include "audio/LoopbackCaptureControl.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -42,10 +42,17 @@ namespace lumbrix::test
         Generator generator;
     };
 
-    /** A capture FIFO the test fills by hand. Single-threaded: the router is its only reader. */
-    class FakeCapture : public CaptureFifoReader
+    /** A capture FIFO the test fills by hand. Single-threaded: the router is its only reader.
+        Starting and stopping only set the capturing flag. */
+    class FakeCapture : public LoopbackCaptureControl
     {
     public:
+        bool start() override                          { capturing = true; return true; }
+        bool startAndWait (int) override               { return start(); }
+        void stop() override                           { capturing = false; }
+        bool hasDefaultDeviceChanged() const override  { return false; }
+        juce::String getLastError() const override     { return {}; }
+
         bool isCapturing() const override   { return capturing; }
         double getSampleRate() const override { return sampleRate; }
         int getNumChannels() const override { return 2; }

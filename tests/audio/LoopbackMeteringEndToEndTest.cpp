@@ -2,6 +2,7 @@
 #include "audio/MeteringAudioSource.h"
 #include "audio/WasapiLoopbackCapture.h"
 #include "common/PulseTestServer.h"
+#include "deck/DeckAudioChain.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,18 @@ using lumbrix::test::PulseTestServer;
 
 namespace
 {
+    /** The deck's chain on a capture of a private server, rendered by the test as the device would. */
     struct LoopbackChain
     {
-        explicit LoopbackChain (const juce::String& server) : capture (server) {}
+        explicit LoopbackChain (const juce::String& server)
+            : audio (std::make_unique<DeckAudioChain> (std::make_unique<WasapiLoopbackCapture> (server)))
+        {
+        }
 
         void prepare (double deviceRate)
         {
             metering.prepareToPlay (blockSize, deviceRate);
-            router.setMode (LUMBRIXSourceRouter::loopback);
+            audio->getRouter().setMode (LUMBRIXSourceRouter::loopback);
             metering.setGain (0.0f);
             metering.setMeteringOff (false);
             metering.setLoudnessChannelMode (2);
@@ -61,10 +66,9 @@ namespace
 
         static constexpr int blockSize = 480;
 
-        WasapiLoopbackCapture capture;
-        juce::ToneGeneratorAudioSource filePlayback;   // what the transport would be; never heard here
-        LUMBRIXSourceRouter router { &filePlayback, &capture };
-        MeteringAudioSource metering { &router };
+        std::unique_ptr<DeckAudioChain> audio;   // its transport has nothing loaded: never heard here
+        LoopbackCaptureControl& capture = audio->getCapture();
+        MeteringAudioSource& metering = audio->getMetering();
         juce::AudioBuffer<float> output { 2, blockSize };
         float outputPeak = 0.0f;
     };
