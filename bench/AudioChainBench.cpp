@@ -12,6 +12,8 @@
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
 
+#include "BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 
@@ -239,6 +241,9 @@ namespace
         state.counters["ratio_to_feed_only"] = chainSeconds / feedSeconds;
     }
 }
+
+const lumbrix::bench::BenchGoal chainGoal { "ChainOverLibebur128", "ratio", lumbrix::bench::BenchGoal::atMost, 1.25,
+                                            "audio chain over libebur128 with readings, x" };
 
 BENCHMARK (WholeChain)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (Libebur128Alone, true)->Name ("Libebur128Alone/with_readings")->UseManualTime()->Unit (benchmark::kMicrosecond);
