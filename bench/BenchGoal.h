@@ -7,7 +7,7 @@ namespace lumbrix::bench
     /** The goal of one benchmark figure, declared at namespace scope beside the benchmark that
         measures it; declaring it is all it takes for the figure to be judged:
 
-            const lumbrix::bench::BenchGoal titleSortGoal { "BM_PlaylistSortByTitle/100000", "real_ms",
+            const lumbrix::bench::BenchGoal titleSortGoal { "BM_PlaylistSortByTitle/100000", "cpu_ms",
                                                             lumbrix::bench::BenchGoal::atMost, 200.0,
                                                             "title sort of 100 000 entries, ms" };
 

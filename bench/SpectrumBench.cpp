@@ -11,8 +11,9 @@
 
 #include "BenchGoal.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -134,11 +135,17 @@ namespace
         return v[v.size() / 2];
     }
 
-    // The frame and its bare transforms timed in turn, so that the machine's load weighs on both
-    // alike; "ratio" is the frame's median time over the transforms' median time.
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    }
+
+    // The frame and its bare transforms timed in turn on the thread's CPU clock, so that the
+    // machine's load weighs on both alike; "ratio" is the frame's median over the transforms' median.
     void frameOverBareTransforms (benchmark::State& state)
     {
-        using Clock = std::chrono::steady_clock;
         const auto order = (int) state.range (0);
         auto analyser = std::make_unique<SpectrumAnalyser>();
         Programme programme (1 << order);
@@ -159,16 +166,16 @@ namespace
 
         for (auto _ : state)
         {
-            const auto start = Clock::now();
+            const auto start = threadCpuSeconds();
             analyser->runAnalysisFrame();
-            const auto middle = Clock::now();
+            const auto middle = threadCpuSeconds();
             bare.run();
-            const auto end = Clock::now();
+            const auto end = threadCpuSeconds();
             benchmark::DoNotOptimize (bands.levels.data());
             benchmark::DoNotOptimize (curve.levels.data());
 
-            frameTimes.push_back (std::chrono::duration<double> (middle - start).count());
-            bareTimes.push_back (std::chrono::duration<double> (end - middle).count());
+            frameTimes.push_back (middle - start);
+            bareTimes.push_back (end - middle);
             state.SetIterationTime (frameTimes.back() + bareTimes.back());
         }
 
