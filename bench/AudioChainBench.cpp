@@ -1,5 +1,5 @@
 // What the audio engine costs per 512-frame block of 48 kHz stereo, next to libebur128 alone fed
-// the same audio in the same blocks. libebur128 is the floor; the goal is a chain within 1.25x.
+// the same audio in the same blocks. libebur128 is the floor; the chain must stay within 1.25x of it (chainGoal).
 //
 // ChainOverLibebur128 prints both and their ratio, measured tick by tick side by side:
 //   ratio              against the library doing the meter's own work: feeding every block and
