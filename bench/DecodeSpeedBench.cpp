@@ -2,7 +2,9 @@
 // for the compressed formats, the library that the reader wraps, called directly: libFLAC,
 // libvorbisfile, libmpg123. Ours reads in 512-sample blocks as the transport does and includes
 // opening the file. The three are timed in turn, several rounds, and the medians compared, so
-// that the load on a shared machine weighs on each alike.
+// that the load on a shared machine weighs on each alike. x_library is what our reader adds to
+// the library it wraps; x_ffmpeg against ffmpeg also compares the libraries themselves (ffmpeg
+// decodes Vorbis and MP3 with decoders of its own).
 //
 // An untimed first round checks what was decoded: ours against the source programme (the same
 // length, the level per channel, and samples that line up with the source), and each library
