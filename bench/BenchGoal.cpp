@@ -1,6 +1,7 @@
 #include "BenchGoal.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,6 +41,12 @@ namespace lumbrix::bench
         class JudgingReporter : public benchmark::ConsoleReporter
         {
         public:
+            // Colours only on a terminal, so that a saved run reads as plain text.
+            JudgingReporter()
+                : ConsoleReporter (isatty (STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+            {
+            }
+
             void ReportRuns (const std::vector<Run>& runs) override
             {
                 ConsoleReporter::ReportRuns (runs);
