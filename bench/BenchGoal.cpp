@@ -100,10 +100,13 @@ namespace lumbrix::bench
 
     int BenchGoal::runAndJudge (int argc, char** argv)
     {
-        bool filtered = false;
+        bool filtered = false, listing = false;
 
         for (int i = 1; i < argc; ++i)
+        {
             filtered = filtered || std::strncmp (argv[i], "--benchmark_filter", 18) == 0;
+            listing = listing || (std::strncmp (argv[i], "--benchmark_list_tests", 22) == 0 && std::strstr (argv[i], "=false") == nullptr);
+        }
 
         benchmark::Initialize (&argc, argv);
 
@@ -113,6 +116,9 @@ namespace lumbrix::bench
         JudgingReporter reporter;
         benchmark::RunSpecifiedBenchmarks (&reporter);
         benchmark::Shutdown();
+
+        if (listing)
+            return 0;
 
         int met = 0, missed = 0, unmeasured = 0;
         std::printf ("\n");
