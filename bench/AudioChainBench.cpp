@@ -1,5 +1,5 @@
 // What the audio engine costs per 512-frame block of 48 kHz stereo, next to libebur128 alone fed
-// the same audio in the same blocks. libebur128 is the floor; the goal is a chain within 1.25x.
+// the same audio in the same blocks. libebur128 is the floor; the chain must stay within 1.25x of it (chainGoal).
 //
 // ChainOverLibebur128 prints both and their ratio, measured tick by tick side by side:
 //   ratio              against the library doing the meter's own work: feeding every block and
@@ -11,6 +11,8 @@
 #include "audio/LUMBRIXSourceRouter.h"
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
+
+#include "BenchGoal.h"
 
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
@@ -239,6 +241,9 @@ namespace
         state.counters["ratio_to_feed_only"] = chainSeconds / feedSeconds;
     }
 }
+
+const lumbrix::bench::BenchGoal chainGoal { "ChainOverLibebur128", "ratio", lumbrix::bench::BenchGoal::atMost, 1.25,
+                                            "audio chain over libebur128 with readings, x" };
 
 BENCHMARK (WholeChain)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (Libebur128Alone, true)->Name ("Libebur128Alone/with_readings")->UseManualTime()->Unit (benchmark::kMicrosecond);

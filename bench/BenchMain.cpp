@@ -1,16 +1,9 @@
-#include <benchmark/benchmark.h>
+#include "BenchGoal.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumbrix::bench::BenchGoal::runAndJudge (argc, argv);
 }

@@ -2,6 +2,8 @@
 #include "meters/StereoLevelMeter.h"
 #include "meters/VUCalibrationKnob.h"
 
+#include "BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -109,6 +111,10 @@ namespace
         state.counters["frame_%"] = 100.0 * (seconds / (double) state.iterations()) / frameSeconds;
     }
 }
+
+// Both meters, the level meter and the knob repainted in a tenth of a 60 Hz frame at 1x.
+const lumbrix::bench::BenchGoal meterSetGoal { "paintDeckMeterSet/1", "frame_%", lumbrix::bench::BenchGoal::atMost, 10.0,
+                                               "deck meter set paint at 1x, % of a frame" };
 
 BENCHMARK_TEMPLATE (paintOne, AnalogVUMeter)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (paintOne, StereoLevelMeter)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

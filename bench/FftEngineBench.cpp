@@ -5,12 +5,6 @@
 //  - SpectrumTransform, the front end's engine: an out-of-place FFTW plan on aligned buffers.
 // The first allocates 256 KB per transform at order 15 and the second allocates a buffer inside
 // FFTW on every call; only the third allocates nothing (tests/meters/SpectrumAllocationTest.cpp).
-//
-// Release build on the shared 15-core development machine (load about 6), median of 10,
-// N = 8192 / 16384 / 32768:
-//   JUCE's own engine      187 / 268 / 661 us
-//   FFTW as JUCE calls it   28 /  78 / 126 us
-//   SpectrumTransform       15 /  32 /  88 us
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,6 +1,8 @@
 #include "audio/WasapiLoopbackCapture.h"
 #include "common/PulseTestServer.h"
 
+#include "BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 #include <pulse/simple.h>
 
@@ -207,10 +209,22 @@ static void BM_LoopbackCapture (benchmark::State& state)
         state.counters["frames_per_s"] = frames / 2.0;
     }
 
-    state.counters["cpu_fraction_of_core"] = cpuFraction;
-    state.counters["onset_delay_ms_mean"] = onsets > 0 ? delays / onsets : -1.0;
-    state.counters["onset_delay_ms_worst"] = onsets > 0 ? worstDelay : -1.0;
     capture.stop();
+
+    if (onsets < 5)
+    {
+        state.SkipWithError ("a tone onset never reached the FIFO");
+        return;
+    }
+
+    state.counters["cpu_fraction_of_core"] = cpuFraction;
+    state.counters["onset_delay_ms_mean"] = delays / onsets;
+    state.counters["onset_delay_ms_worst"] = worstDelay;
 }
+
+const lumbrix::bench::BenchGoal onsetGoal { "BM_LoopbackCapture", "onset_delay_ms_worst", lumbrix::bench::BenchGoal::atMost, 50.0,
+                                            "Loopback onset, worst of 5, ms" };
+const lumbrix::bench::BenchGoal captureCpuGoal { "BM_LoopbackCapture", "cpu_fraction_of_core", lumbrix::bench::BenchGoal::atMost, 0.01,
+                                                 "Loopback capture thread, fraction of a core" };
 
 BENCHMARK (BM_LoopbackCapture)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "playlist/DocumentTestHelpers.h"
 #include "playlist/MetadataCache.h"
 
+#include "BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -186,6 +188,12 @@ static void BM_MetadataSnapshotsFor (benchmark::State& state)
     state.counters["reads_per_call"] = (double) reads / (double) state.iterations();
     state.SetComplexityN (n);
 }
+
+// CPU time: on a shared machine the wall clock also counts the time other work held the core.
+const lumbrix::bench::BenchGoal titleSortGoal { "BM_PlaylistSortByTitle/100000", "cpu_ms", lumbrix::bench::BenchGoal::atMost, 200.0,
+                                                "title sort of 100 000 entries, CPU ms" };
+const lumbrix::bench::BenchGoal artistSortGoal { "BM_PlaylistSortByArtist/100000", "cpu_ms", lumbrix::bench::BenchGoal::atMost, 200.0,
+                                                 "artist sort of 100 000 entries, CPU ms" };
 
 BENCHMARK (BM_PlaylistReplaceAll)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();
 BENCHMARK (BM_PlaylistSortByTitle)->Arg (10000)->Arg (30000)->Arg (100000)->Unit (benchmark::kMillisecond)->Complexity();

@@ -1,5 +1,7 @@
 #include "playlist/PanelOverDocument.h"
 
+#include "BenchGoal.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace lumbrix::playlist;
@@ -82,5 +84,9 @@ namespace
 }
 
 // "frames" is the time of one call in 1/60 s frames: below 1 fits in one frame.
+const lumbrix::bench::BenchGoal refreshGoal { "BM_PlaylistPanelRefresh/100000", "frames", lumbrix::bench::BenchGoal::atMost, 1.0,
+                                              "panel refresh over 100 000 entries, frames" };
+const lumbrix::bench::BenchGoal repaintGoal { "BM_PlaylistPanelRepaint/100000", "frames", lumbrix::bench::BenchGoal::atMost, 1.0,
+                                              "panel repaint over 100 000 entries, frames" };
 BENCHMARK (BM_PlaylistPanelRefresh)->Arg (100000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_PlaylistPanelRepaint)->Arg (100000)->Unit (benchmark::kMillisecond);

@@ -9,6 +9,11 @@
 #include "meters/SpectrumAnalyser.h"
 #include "meters/SpectrumTransform.h"
 
+#include "BenchGoal.h"
+
+#include <time.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -91,15 +96,14 @@ namespace
 
     // What the frame cannot do without: fresh input and the two transforms (copying the input
     // in keeps the data finite from one iteration to the next).
-    void bareTransforms (benchmark::State& state)
+    struct BareTransforms
     {
-        const auto order = (int) state.range (0);
-        const auto n = 1 << order;
-        SpectrumTransform fft (order);
-        Programme programme (n);
-        std::vector<float> workLeft ((size_t) (n / 2 + 1)), workRight ((size_t) (n / 2 + 1));
+        explicit BareTransforms (int order)
+            : fft (order), programme (1 << order), workLeft ((size_t) ((1 << order) / 2 + 1)), workRight (workLeft.size())
+        {
+        }
 
-        for (auto _ : state)
+        void run()
         {
             std::copy (programme.left.begin(), programme.left.end(), fft.getInput());
             fft.performFrequencyOnlyForwardTransform (workLeft.data());
@@ -109,7 +113,76 @@ namespace
             benchmark::DoNotOptimize (workRight.data());
         }
 
-        state.SetLabel ("N=" + std::to_string (n));
+        SpectrumTransform fft;
+        Programme programme;
+        std::vector<float> workLeft, workRight;
+    };
+
+    void bareTransforms (benchmark::State& state)
+    {
+        const auto order = (int) state.range (0);
+        BareTransforms bare (order);
+
+        for (auto _ : state)
+            bare.run();
+
+        state.SetLabel ("N=" + std::to_string (1 << order));
+    }
+
+    double median (std::vector<double> v)
+    {
+        std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) (v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    }
+
+    // The frame and its bare transforms timed in turn on the thread's CPU clock, so that the
+    // machine's load weighs on both alike; "ratio" is the frame's median over the transforms' median.
+    void frameOverBareTransforms (benchmark::State& state)
+    {
+        const auto order = (int) state.range (0);
+        auto analyser = std::make_unique<SpectrumAnalyser>();
+        Programme programme (1 << order);
+        analyser->readFrames = [&] (float* l, float* r, int n) { return programme.read (l, r, n); };
+        analyser->configureAnalysisForSampleRate (rateForOrder (order));
+        RtaBands bands;
+        FftCurve curve;
+        analyser->pushBands = [&] (const RtaBands& b, double) { bands = b; };
+        analyser->pushBins = [&] (const FftCurve& c, double) { curve = c; };
+
+        for (int i = 0; i < 8; ++i)
+            analyser->pumpAnalysis (false);
+
+        BareTransforms bare (order);
+        std::vector<double> frameTimes, bareTimes;
+        frameTimes.reserve (1 << 20);
+        bareTimes.reserve (1 << 20);
+
+        for (auto _ : state)
+        {
+            const auto start = threadCpuSeconds();
+            analyser->runAnalysisFrame();
+            const auto middle = threadCpuSeconds();
+            bare.run();
+            const auto end = threadCpuSeconds();
+            benchmark::DoNotOptimize (bands.levels.data());
+            benchmark::DoNotOptimize (curve.levels.data());
+
+            frameTimes.push_back (middle - start);
+            bareTimes.push_back (end - middle);
+            state.SetIterationTime (frameTimes.back() + bareTimes.back());
+        }
+
+        if (! frameTimes.empty())
+            state.counters["ratio"] = median (frameTimes) / median (bareTimes);
+
+        state.SetLabel ("N=" + std::to_string (1 << order));
     }
 
     // One second of 48 kHz stereo programme, pumped in 60 ticks of 800 frames.
@@ -180,8 +253,17 @@ namespace
     }
 }
 
+// One analysis frame costs at most 1.3 times its two bare transforms, at every order.
+const lumbrix::bench::BenchGoal frameGoal13 { "frameOverBareTransforms/13", "ratio", lumbrix::bench::BenchGoal::atMost, 1.3,
+                                             "spectrum frame over bare transforms, N=8192, x" };
+const lumbrix::bench::BenchGoal frameGoal14 { "frameOverBareTransforms/14", "ratio", lumbrix::bench::BenchGoal::atMost, 1.3,
+                                             "spectrum frame over bare transforms, N=16384, x" };
+const lumbrix::bench::BenchGoal frameGoal15 { "frameOverBareTransforms/15", "ratio", lumbrix::bench::BenchGoal::atMost, 1.3,
+                                             "spectrum frame over bare transforms, N=32768, x" };
+
 BENCHMARK (analysisFrame)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
 BENCHMARK (bareTransforms)->Arg (13)->Arg (14)->Arg (15)->Unit (benchmark::kMicrosecond);
+BENCHMARK (frameOverBareTransforms)->Arg (13)->Arg (14)->Arg (15)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (frontEndPerSecondOf48k)->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (paintView, AnalogSpectrumRTA)->ArgsProduct ({ { 326, 764 }, { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE (paintView, DigitalSpectrumFFT)->ArgsProduct ({ { 326, 764 }, { 1, 2 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "audio/FiniteSampleReader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumbrix
@@ -37,8 +38,15 @@ namespace lumbrix
         for (int ch = 0; ch < channels; ++ch)
         {
             if (auto* samples = reinterpret_cast<float*> (offsetChannels[(size_t) ch]))
+            {
+                // Written so that the compiler vectorises it: x - x is 0 for a finite x and NaN
+                // for an infinity or a NaN, and NaN compares unequal to everything.
                 for (int i = 0; i < numSamples; ++i)
-                    samples[i] = std::isfinite (samples[i]) ? juce::jlimit (-maxMagnitude, maxMagnitude, samples[i]) : 0.0f;
+                {
+                    const float x = samples[i];
+                    samples[i] = (x - x) == 0.0f ? std::min (std::max (x, -maxMagnitude), maxMagnitude) : 0.0f;
+                }
+            }
         }
 
         return ok;
