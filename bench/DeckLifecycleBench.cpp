@@ -1,6 +1,7 @@
 // The deck's start-up to its first painted frame (construction, the settings read, the device opened
 // on the test device type) and its shutdown (settings saved, the capture thread stopped, the chain
 // detached). Goal: each under 200 ms.
+#include "BenchGoal.h"
 #include "deck/MainComponent.h"
 #include "deck/TestAudioDeviceType.h"
 
@@ -10,8 +11,10 @@
 
 namespace
 {
-    constexpr double deckStartUpGoalMilliseconds = 200.0;
-    constexpr double deckShutdownGoalMilliseconds = 200.0;
+    const lumbrix::bench::BenchGoal startUpGoal { "DeckStartUpToFirstFrame", "real_ms", lumbrix::bench::BenchGoal::atMost, 200.0,
+                                                  "deck start-up to its first frame, ms" };
+    const lumbrix::bench::BenchGoal shutdownGoal { "DeckShutdown", "real_ms", lumbrix::bench::BenchGoal::atMost, 200.0,
+                                                   "deck shutdown, ms" };
 
     /** A settings folder holding every key, as after a session, and the test device. */
     struct DeckBenchSetup
@@ -64,7 +67,6 @@ namespace
             deck = nullptr;
         }
 
-        state.counters["goal_ms"] = deckStartUpGoalMilliseconds;
     }
 
     void DeckShutdown (benchmark::State& state)
@@ -84,7 +86,6 @@ namespace
             state.SetIterationTime (millisecondsSince (start) / 1000.0);
         }
 
-        state.counters["goal_ms"] = deckShutdownGoalMilliseconds;
     }
 }
 

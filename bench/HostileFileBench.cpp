@@ -4,6 +4,7 @@
 // seconds of work, not tens of megabytes. Figures per case: seconds (per open) and peak_MB
 // (resident growth), each with its goal beside it.
 
+#include "BenchGoal.h"
 #include "audio/AudioFormatRegistration.h"
 #include "common/HostileFiles.h"
 #include "common/ScratchFolder.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <string>
 
@@ -132,11 +134,11 @@ namespace
         }
 
         state.counters["seconds"] = seconds / (double) state.iterations();
-        state.counters["goal_seconds"] = hostileOpenGoalSeconds;
         state.counters["peak_MB"] = memory.megabytes();
-        state.counters["goal_MB"] = hostileOpenGoalMegabytes;
         state.counters["opened"] = opened ? 1.0 : 0.0;
     }
+
+    std::deque<lumbrix::bench::BenchGoal> goals;
 
     const bool registered = []
     {
@@ -145,6 +147,8 @@ namespace
             for (const bool forTags : { false, true })
             {
                 const auto name = std::string ("HostileFileOpen/") + (forTags ? "tags/" : "playback/") + hostile.name;
+                goals.emplace_back (name, "seconds", lumbrix::bench::BenchGoal::atMost, hostileOpenGoalSeconds, name + ", s");
+                goals.emplace_back (name, "peak_MB", lumbrix::bench::BenchGoal::atMost, hostileOpenGoalMegabytes, name + ", peak MB");
                 benchmark::RegisterBenchmark (name.c_str(), [&hostile, forTags] (benchmark::State& state) { openHostile (state, hostile, forTags); })
                     ->Unit (benchmark::kMillisecond)
                     ->MinTime (0.2);
