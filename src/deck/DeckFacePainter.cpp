@@ -25,9 +25,11 @@ namespace DeckFacePainter
             g.fillRect (juce::Rectangle<float> (x0, y - thickness * 0.5f, juce::jmax (0.0f, x1 - x0), thickness));
         }
 
+        // The panel's small print grows with the deck: a fixed 10 px cap left it tiny on large screens.
         float fontSize (const DeckLayout::LoudnessPanel& p)
         {
-            return juce::jlimit (7.0f, 10.0f, 0.035f * (float) p.panel.getHeight());
+            const auto b = juce::jmax (1.0f, (float) p.panel.getHeight() / 200.0f);
+            return juce::jlimit (7.0f, 10.0f * b, 0.035f * (float) p.panel.getHeight());
         }
 
         struct Rows
@@ -259,14 +261,15 @@ namespace DeckFacePainter
         if (r.showValues)
         {
             g.setFont (juce::Font (e + 1.0f));
-            const auto boxWidth = juce::jmax (22.0f, 0.42f * geo.W);
+            // No wider than the distance between the two channels, so a left and a right value never run together.
+            const auto boxWidth = juce::jmin (juce::jmax (22.0f, 0.42f * geo.W), 0.85f * (barCentre (geo, 2) - barCentre (geo, 1)));
             const auto value = [&] (float db, int bar, float rowTop, C colour)
             {
                 const auto text = db <= -90.0f ? juce::String ("---") : juce::String (db, 1);
                 const juce::Rectangle<int> box (roundI (barCentre (geo, bar) - boxWidth * 0.5f), roundI (rowTop),
                                                 roundI (boxWidth), roundI (rows.q));
                 g.setColour (colour);
-                g.drawFittedText (text, box, juce::Justification::centred, 1, 0.78f);
+                g.drawFittedText (text, box, juce::Justification::centred, 1, 0.7f);
             };
 
             value (r.peakLeft, 1, rows.yv, C (clips[0] ? clipRed : 0xffd7c49a));
