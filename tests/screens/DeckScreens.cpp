@@ -82,7 +82,7 @@ namespace
             c.levelMeter.setSourceInfo ("Night Drive Through The Old Town", "FLAC", 48000.0, 24, 2, "00:02:47", "00:05:12");
             c.levelMeter.setTransportIcon (StereoLevelMeter::TransportIcon::play);
             showReadouts (deck, 167.0);
-            showTitle (deck, "01 Night Drive Through The Old Town (Extended Version)");
+            showTitle (deck, "01 Night Drive Through The Old Town and Far Beyond the Harbour Lights (Extended Version, 2026 Remaster)");
         }
         else if (shot.state == State::loopback)
         {
