@@ -182,7 +182,7 @@ private:
     float loopbackPulseBrightness = 1.0f;
 
     DeckLayout::Frame layout;
-    FaceplateLayerCache stillLayer;
+    FaceplateLayerCache stillLayer { true };
 
     lumbrix::playlist::Document playlist;
     std::shared_ptr<lumbrix::playlist::MetadataCache> metadataCache;
