@@ -210,6 +210,22 @@ TEST (DeckFace, ViewsPlaceAndShowTheirOwnParts)
     EXPECT_EQ (d.env.readSettings()->getValue ("lowerPanelsSwapped"), "1");
 }
 
+// A deck far below its design size still gives every control it shows a pixel at least.
+TEST (DeckFace, ATinyDeckLeavesNoShownControlWithoutAPixel)
+{
+    Deck d (70, 40);
+
+    for (auto view : { ViewMode::defaultView, ViewMode::proView })
+    {
+        d.deck.setViewMode (view);
+
+        for (auto* child : d.deck.getChildren())
+            if (child->isVisible())
+                EXPECT_TRUE (child->getWidth() >= 1 && child->getHeight() >= 1)
+                    << (int) view << " " << child->getName() << " " << child->getBounds().toString();
+    }
+}
+
 // A title click on the view that is already wide changes nothing and writes nothing; the other title does both.
 TEST (DeckFace, TitleClickOnThePrimaryViewDoesNotSave)
 {
