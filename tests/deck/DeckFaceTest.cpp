@@ -4,6 +4,7 @@
 #include "deck/DeckFacePainter.h"
 #include "deck/DeckProgramme.h"
 #include "deck/DeckTestEnvironment.h"
+#include "common/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,29 @@ TEST (DeckFace, ViewsPlaceAndShowTheirOwnParts)
                   || c.loopbackButton.isVisible() || c.mainVolumeKnob.isVisible());
     EXPECT_TRUE (c.loopbackButton.getBounds().isEmpty());
     EXPECT_EQ (d.env.readSettings()->getValue ("lowerPanelsSwapped"), "1");
+}
+
+// The PRO VIEW key switches to PRO VIEW (with no file loaded it shows no title); a double-click on a spectrum view switches back.
+TEST (DeckFace, TheProViewKeyAndADoubleClickOnASpectrumViewSwitchViews)
+{
+    Deck d;
+    auto& c = d.deck.getControls();
+
+    c.proViewButton.triggerClick();
+    lumbrix::test::pumpMessages (20);
+    EXPECT_EQ (d.deck.getViewMode(), ViewMode::proView);
+    EXPECT_TRUE (c.proViewButton.getToggleState());
+    EXPECT_FALSE (c.trackTitleLabel.isVisible());
+    EXPECT_TRUE (c.trackTitleLabel.getText().isEmpty());
+
+    // The second view sits bottom right in PRO VIEW; a double-click on its plot.
+    const auto centre = c.fft.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    c.fft.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f, 0.0f,
+                                              0.0f, 0.0f, &c.fft, &c.fft, now, centre, now, 2, false));
+    EXPECT_EQ (d.deck.getViewMode(), ViewMode::defaultView);
+    EXPECT_FALSE (c.proViewButton.getToggleState());
+    EXPECT_TRUE (c.levelMeter.isVisible());
 }
 
 // A deck far below its design size still gives every control it shows a pixel at least.
