@@ -1,4 +1,6 @@
+#include "controls/AnalysisVolumeLookAndFeel.h"
 #include "controls/GlobalLookAndFeels.h"
+#include "controls/MainVolumeKnobLookAndFeel.h"
 #include "controls/LUMBRIXPopupMenuLookAndFeel.h"
 #include "controls/LUMBRIXTooltipLookAndFeel.h"
 #include "deck/DeckFacePainter.h"
@@ -95,6 +97,40 @@ TEST (DeckFace, EachThemePaintsItsOwnChassis)
         EXPECT_TRUE (near (image, 8, row.middleY, row.middle, 1));
         EXPECT_TRUE (near (image, 8, 2, row.top, 2));
         EXPECT_EQ (d.env.readSettings()->getValue ("chassisTheme"), chassisThemeToName (row.theme));
+    }
+}
+
+// A theme reaches every part that carries it: label texts, the knobs' styles, the keys, the plate, the slider's palette.
+TEST (DeckFace, AThemeReachesEveryThemedPart)
+{
+    struct Row { ChassisTheme theme; juce::uint32 title, caption, value, palette0, palette2; };
+    const Row rows[] = {
+        { ChassisTheme::fieldGreen, 0xffd9dfdc, 0xffd9d7cb, 0xffedc15f, 0xff70806b, 0xffe2b85a },
+        { ChassisTheme::prussianBlue, 0xffd9dfdc, 0xffd9d7cb, 0xffe6b552, 0xff5f8190, 0xffd9a84b },
+        { ChassisTheme::burntOrange, 0xffd9dfdc, 0xffd9d7cb, 0xfff0c15b, 0xffd09269, 0xffffd07a },
+        { ChassisTheme::warmIvory, 0xff1b1b18, 0xff2c2a25, 0xff9a6118, 0xff756d61, 0xffa96f20 },
+        { ChassisTheme::flatBlack, 0xffd9dfdc, 0xffd9d7cb, 0xffe6b552, 0xff667177, 0xffd9a84b },
+    };
+
+    Deck d;
+    auto& c = d.deck.getControls();
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (chassisThemeToName (row.theme));
+        d.deck.setChassisTheme (row.theme);
+        EXPECT_EQ (c.trackTitleLabel.findColour (juce::Label::textColourId), juce::Colour (row.title));
+        EXPECT_EQ (c.volumeCaption.findColour (juce::Label::textColourId), juce::Colour (row.caption));
+        EXPECT_EQ (c.volumePercentLabel.findColour (juce::Label::textColourId), juce::Colour (row.value));
+        EXPECT_EQ (c.vuCalKnob.getColourScheme(), (int) row.theme + 1);
+        EXPECT_EQ (GlobalLookAndFeels::mainVolumeKnobLookAndFeel().getKnobStyle(), (int) row.theme + 1);
+        EXPECT_EQ (GlobalLookAndFeels::analysisVolumeLookAndFeel().getTrackFill(), juce::Colour (row.palette0));
+        EXPECT_EQ (GlobalLookAndFeels::analysisVolumeLookAndFeel().getThumbFill(), juce::Colour (row.palette2));
+        EXPECT_EQ (c.loopbackButton.hasLightChassisLook(), row.theme == ChassisTheme::warmIvory);
+        EXPECT_EQ (c.nameplate.getThemeIndex(), row.theme);
+
+        for (auto* key : c.getSymbolButtons())
+            EXPECT_EQ (key->getThemeIndex(), row.theme);
     }
 }
 
