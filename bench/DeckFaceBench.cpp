@@ -2,6 +2,7 @@
 // the repaint of one 60 Hz tick in which only the meters moved (what the window then asks for: the
 // meters' areas, and in PRO VIEW the loudness panel's bars, scope and readouts). Reported as a share
 // of a 1/60 s frame. Goal: a tick's repaint under 15 % of the frame at 800 x 450, under 30 % at 1920 x 1080.
+#include "BenchGoal.h"
 #include "deck/DeckProgramme.h"
 #include "deck/MainComponent.h"
 #include "deck/TestAudioDeviceType.h"
@@ -15,6 +16,14 @@ namespace
     constexpr double frameSeconds = 1.0 / 60.0;
     constexpr double tickGoalPercentSmall = 15.0;    // 800 x 450
     constexpr double tickGoalPercentLarge = 30.0;    // 1920 x 1080
+
+    using lumbrix::bench::BenchGoal;
+    const BenchGoal tickGoals[] {
+        { "DeckMeterTickRepaint/0/0", "frame_%", BenchGoal::atMost, tickGoalPercentSmall, "deck tick repaint 800 x 450, % of a frame" },
+        { "DeckMeterTickRepaint/0/1", "frame_%", BenchGoal::atMost, tickGoalPercentSmall, "deck tick repaint 800 x 450 PRO VIEW, % of a frame" },
+        { "DeckMeterTickRepaint/1/0", "frame_%", BenchGoal::atMost, tickGoalPercentLarge, "deck tick repaint 1920 x 1080, % of a frame" },
+        { "DeckMeterTickRepaint/1/1", "frame_%", BenchGoal::atMost, tickGoalPercentLarge, "deck tick repaint 1920 x 1080 PRO VIEW, % of a frame" },
+    };
 
     struct Size { int width, height; };
     constexpr Size sizes[] = { { 800, 450 }, { 1920, 1080 } };
@@ -107,9 +116,6 @@ namespace
         }
 
         state.counters["frame_%"] = 100.0 * (seconds / (double) state.iterations()) / frameSeconds;
-
-        if (tickOnly)
-            state.counters["goal_%"] = size.width <= 800 ? tickGoalPercentSmall : tickGoalPercentLarge;
     }
 
     void DeckFullRepaint (benchmark::State& state)      { run (state, false); }
