@@ -65,14 +65,13 @@ TEST (LoopbackMetering, TheSystemOutputIsMeteredAtItsLevelAndNotReplayed)
     ASSERT_NE (player, nullptr);
     server.wakeSink ("loopback_e2e");
 
-    float outputPeak = 0.0f, peakLeft = -100.0f, peakRight = -100.0f;
+    float outputPeak = 0.0f, peakLeft = -100.0f;
     const auto end = juce::Time::getMillisecondCounterHiRes() + 4000.0;
 
     while (juce::Time::getMillisecondCounterHiRes() < end && peakLeft < -6.5f)
     {
         outputPeak = juce::jmax (outputPeak, chain.renderReadyBlocks());
         peakLeft = chain.metering.getPeakDb (0);
-        peakRight = chain.metering.getPeakDb (1);
         juce::Thread::sleep (5);
     }
 
