@@ -4,6 +4,7 @@
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -128,7 +129,7 @@ TEST (AudioChain, PlaysThroughTheSoundServerAndMeasures)
     juce::AudioDeviceManager devices;
     const auto error = devices.initialise (0, 2, nullptr, true);
     if (! sinkExpected && (error.isNotEmpty() || devices.getCurrentAudioDevice() == nullptr))
-        GTEST_SKIP() << "no sound server: " << error;
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no sound server: " << error);
     ASSERT_TRUE (error.isEmpty()) << error;
     auto* device = devices.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);

@@ -1,6 +1,7 @@
 #include "windows/LoopbackAudioSettingsComponent.h"
 
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 #include "platform/AudioDeviceTypes.h"
 
 #include <gtest/gtest.h>
@@ -284,7 +285,7 @@ TEST_F (LoopbackPanelTest, SelectorOffersOutputsOnlyWithItsAdvancedOptionsShown)
     manager.initialise (0, 2, nullptr, true);
 
     if (manager.getCurrentAudioDevice() == nullptr)
-        GTEST_SKIP() << "no audio output here: " << manager.getCurrentAudioDeviceType();
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no audio output here: " << manager.getCurrentAudioDeviceType());
 
     auto panel = makePanel (manager, deck, false);
     panel->setSize (590, 450);
