@@ -35,7 +35,8 @@ function (lumbrix_add_juce_library name)
         INTERFACE
             $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
 
-    target_include_directories (${name}
+    # SYSTEM: warnings in JUCE's headers are not ours to fix.
+    target_include_directories (${name} SYSTEM
         INTERFACE
             $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
 

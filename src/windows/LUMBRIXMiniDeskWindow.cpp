@@ -168,10 +168,16 @@ void LUMBRIXMiniDeskWindow::setVisible (bool shouldBeVisible)
 {
     // The window manager drops the state of a withdrawn window; an unmapped window carries the
     // wish in its property, which the manager reads when the window is mapped again.
-    if (shouldBeVisible && ! isVisible())
+    const bool showing = shouldBeVisible && ! isVisible();
+    if (showing)
         applyAlwaysOnTop();
 
     juce::DocumentWindow::setVisible (shouldBeVisible);
+
+    // Shown again soon after it was hidden, the manager may clear that property as it withdraws the
+    // window only now: asked again once mapped, which it handles after the map.
+    if (showing)
+        applyAlwaysOnTop();
 }
 
 void LUMBRIXMiniDeskWindow::visibilityChanged()

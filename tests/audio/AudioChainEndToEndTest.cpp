@@ -4,6 +4,7 @@
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 #include "deck/DeckAudioChain.h"
 #include "meters/StereoLevelMeter.h"
 
@@ -193,7 +194,7 @@ TEST (AudioChain, PlaysThroughTheSoundServerAndMeasures)
     auto& devices = chain.audio->getDeviceManager();
     const auto error = chain.audio->openDevice (nullptr);
     if (! sinkExpected && (error.isNotEmpty() || devices.getCurrentAudioDevice() == nullptr))
-        GTEST_SKIP() << "no sound server: " << error;
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no sound server: " << error);
     ASSERT_TRUE (error.isEmpty()) << error;
     auto* device = devices.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);

@@ -241,15 +241,21 @@ namespace lumbrix::test
                                                                                : juce::String ("no reader")) << "\n";
 
             if (c.mustRefuse)
+            {
                 EXPECT_FALSE (outcome.opened) << label;
+            }
 
             // Damage never makes an MP3 longer than what was encoded (plus the delay, when the
             // header that gives it is lost), and a cut-off one still plays what it has.
             if (c.extension == "mp3")
+            {
                 EXPECT_LE (outcome.length, sourceLength + 2 * 1152) << label;
+            }
 
             if (c.extension == "mp3" && c.name.startsWith ("first") && c.data.getSize() > 1000)
+            {
                 EXPECT_TRUE (outcome.opened) << label;
+            }
 
             EXPECT_EQ (outcome.nonFinite, 0) << label;
             EXPECT_LE (outcome.peak, 1000.0f) << label;
@@ -362,7 +368,9 @@ namespace lumbrix::test
             EXPECT_EQ (outcome.opened, c.opens) << c.name;
 
             if (c.opens)
+            {
                 EXPECT_GE (outcome.length, length / 2) << c.name;
+            }
         }
     }
 }

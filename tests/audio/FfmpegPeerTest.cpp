@@ -111,7 +111,9 @@ namespace lumbrix::test
         EXPECT_EQ (reader->usesFloatingPointData, ! lossless);
 
         if (lossless)
+        {
             EXPECT_EQ ((int) reader->bitsPerSample, c.bits);
+        }
 
         if (lossless)
         {

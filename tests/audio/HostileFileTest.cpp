@@ -135,7 +135,9 @@ namespace lumbrix::test
                 EXPECT_LE (reader->metadataValues.size(), maxReaderMetadata) << c.name;
 
                 if (c.length >= 0)
+                {
                     EXPECT_EQ (reader->lengthInSamples, c.length) << c.name;
+                }
 
                 // The start, as it plays, and a block near the end, as after a seek.
                 juce::AudioBuffer<float> start (2, (int) juce::jmin ((juce::int64) 44100, reader->lengthInSamples));

@@ -10,7 +10,7 @@ namespace
 {
     struct RouterRig
     {
-        RouterRig() : transport ([] (int ch, juce::int64 frame) { return ch == 0 ? 0.25f : -0.25f; }),
+        RouterRig() : transport ([] (int ch, juce::int64) { return ch == 0 ? 0.25f : -0.25f; }),
                       router (&transport, &capture)
         {
         }

@@ -1,6 +1,7 @@
 #include "audio/WasapiLoopbackCapture.h"
 #include "common/MessagePump.h"
 #include "common/PulseTestServer.h"
+#include "common/RequiredServices.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST (WasapiLoopbackCapture, CapturesTheDefaultOutputOfTheSharedServer)
     const auto* sinkVariable = std::getenv ("LUMBRIX_TEST_SINK");
 
     if (sinkVariable == nullptr || *sinkVariable == 0)
-        GTEST_SKIP() << "no test sink (scripts/test names it)";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no test sink (scripts/test names it)");
 
     const juce::String sink (sinkVariable);
 
@@ -205,7 +206,9 @@ TEST_P (WasapiLoopbackCaptureTone, ATonePlayedIntoTheSinkArrivesAtItsLevel)
     EXPECT_NEAR (decibels (tone.peak (tone.right)), decibels (expectedRight), 0.1);
 
     if (param.sink.channels == 1)
+    {
         EXPECT_EQ (tone.left, tone.right);
+    }
 
     EXPECT_TRUE (capture.isCapturing());
     EXPECT_TRUE (capture.getLastError().isEmpty());

@@ -3,6 +3,12 @@
 // JUCE's X window system and its Xlib entry points, for handlePendingWindowEvents.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
+
+// The event loop's fd callbacks and the one-message dispatcher below are JUCE's private code, with
+// no public way to reach them: what is used here was read in JUCE 7.0.5 and holds only there.
+#if JUCE_VERSION != 0x70005
+ #error "tests/common/MessagePump.cpp uses JUCE 7.0.5's private LinuxEventLoopInternal::invokeEventLoopCallbackForFd and dispatchNextMessageOnSystemQueue: check both in this JUCE, then change the version here"
+#endif
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <cstdlib>

@@ -1,5 +1,6 @@
 #include "common/MessagePump.h"
 #include "common/PeerMouse.h"
+#include "common/RequiredServices.h"
 #include "controls/DeviceInfoLabel.h"
 #include "controls/DigitalPanelButton.h"
 #include "controls/HardwareSymbolButton.h"
@@ -47,7 +48,7 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
         }
     };
 }

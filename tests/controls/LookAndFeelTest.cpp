@@ -71,7 +71,9 @@ TEST (LUMBRIXPalette, ColourIdsMatchTheirNumbers)
     auto& menu = GlobalLookAndFeels::popupMenuLookAndFeel();
     for (const auto& c : cases)
         if (c.id == 0x1000700 || c.id == 0x1000600 || c.id == 0x1000601 || c.id == 0x1000900 || c.id == 0x1000800)
+        {
             EXPECT_EQ (menu.findColour (c.id), juce::Colour (c.colour)) << std::hex << c.id;
+        }
 
     EXPECT_NE (menu.findColour (juce::AlertWindow::backgroundColourId), LUMBRIXPalette::menuBackground);
 }
@@ -156,7 +158,9 @@ TEST (LUMBRIXPopupMenuLookAndFeel, ScaleFloorAndScaledItemSizes)
         look.getIdealPopupMenuItemSize ("Flat Black", c.separator, c.standard, w, h);
 
         if (c.width >= 0)
+        {
             EXPECT_EQ (w, c.width) << c.scale << " " << c.standard;
+        }
 
         EXPECT_EQ (h, c.height) << c.scale << " " << c.standard;
     }

@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "common/MessagePump.h"
 #include "deck/DeckDialogs.h"
 #include "deck/JuceDeckNotifier.h"
@@ -35,7 +36,7 @@ namespace
 TEST (DeckBoxes, JuceBoxesCarryTheirTextsAndAnswer)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     JuceDeckNotifier notifier;
 
@@ -83,7 +84,7 @@ TEST (DeckBoxes, JuceBoxesCarryTheirTextsAndAnswer)
 TEST (DeckBoxes, CloseAllCancelsEveryOpenBox)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     JuceDeckNotifier notifier;
     std::vector<bool> okAnswers;
@@ -109,7 +110,7 @@ TEST (DeckBoxes, CloseAllCancelsEveryOpenBox)
 TEST (DeckBoxes, DialogsClosedByTheUserAreForgottenAndTheRestCloseTogether)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckDialogs dialogs;
     std::vector<juce::Component::SafePointer<juce::DialogWindow>> opened;

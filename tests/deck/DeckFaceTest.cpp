@@ -281,8 +281,10 @@ TEST (DeckFace, ATinyDeckLeavesNoShownControlWithoutAPixel)
 
         for (auto* child : d.deck.getChildren())
             if (child->isVisible())
+            {
                 EXPECT_TRUE (child->getWidth() >= 1 && child->getHeight() >= 1)
                     << (int) view << " " << child->getName() << " " << child->getBounds().toString();
+            }
     }
 }
 

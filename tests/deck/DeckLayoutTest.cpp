@@ -152,8 +152,10 @@ TEST (DeckLayout, ATinyDeckKeepsEveryPartAtLeastOnePixel)
             EXPECT_TRUE (r.getWidth() >= 1 && r.getHeight() >= 1) << r.toString();
 
         if (view == ViewMode::proView)
+        {
             for (const auto& r : f.loudness.cells)
                 EXPECT_TRUE (r.getWidth() >= 1 && r.getHeight() >= 1) << r.toString();
+        }
     }
 }
 

@@ -233,7 +233,9 @@ TEST (DeckSettingsStore, StoredFileToSettingsToRewrittenFile)
         ScratchFolder scratch;
 
         if (c.fileText.has_value())
+        {
             ASSERT_TRUE (settingsFile (scratch).replaceWithText (*c.fileText));
+        }
 
         {
             DeckSettingsStore store (scratch.getFolder());

@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "audio/WasapiLoopbackCapture.h"
 #include "common/MessagePump.h"
 #include "common/PulseTestServer.h"
@@ -69,7 +70,7 @@ namespace
 TEST (DeckShutdown, OpenDialogChooserAndConfirmationCloseWithTheDeck)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     PulseTestServer server ({ "deck_shutdown" });
     ASSERT_TRUE (server.isRunning());

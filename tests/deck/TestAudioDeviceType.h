@@ -9,6 +9,13 @@ namespace lumbrix::test
     /** One device the test type offers. */
     struct TestDeviceSpec
     {
+        TestDeviceSpec (juce::String deviceName = {}, juce::Array<double> rates = { 48000.0 },
+                        juce::Array<int> sizes = { 480 }, juce::String errorOnOpen = {})
+            : name (std::move (deviceName)), sampleRates (std::move (rates)), bufferSizes (std::move (sizes)),
+              openError (std::move (errorOnOpen))
+        {
+        }
+
         juce::String name;
         juce::Array<double> sampleRates { 48000.0 };
         juce::Array<int> bufferSizes { 480 };

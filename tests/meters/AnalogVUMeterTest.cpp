@@ -2,6 +2,7 @@
 
 #include "common/MeterMouseEvents.h"
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,9 @@ TEST (AnalogVUMeterPixels, NeedleColourOnTheNeedleRayPerSkin)
                 EXPECT_LE (nearestInRow (image, onRay (r).x, onRay (r).y, needle), 3) << where << ", radius " << r;
 
             if (reading.db != 0.0f)   // past the tip at 0 VU stands the scale's "0"
+            {
                 EXPECT_GT (nearestInRow (image, onRay (145.0f).x, onRay (145.0f).y, needle), 40) << where;
+            }
         }
     }
 }
@@ -335,8 +338,8 @@ TEST (AnalogVUMeterPixels, ScaleEndsAreSymmetricAboutThePivot)
     {
         for (int x = fromX; x != toX; x += step)
             for (int y = 92; y < 110; ++y)
-                if (image.getPixelAt (x, y).getBrightness() < 0.45f || image.getPixelAt (x, y).getRed() > 150
-                    && image.getPixelAt (x, y).getGreen() < 90)
+                if (image.getPixelAt (x, y).getBrightness() < 0.45f || (image.getPixelAt (x, y).getRed() > 150
+                                                                        && image.getPixelAt (x, y).getGreen() < 90))
                     return x;
 
         return -1;
@@ -427,7 +430,7 @@ TEST (AnalogVUMeterMouse, LampClickClearsAndDoubleClickElsewhereFires)
 TEST (AnalogVUMeterMouse, TooltipsFollowThePointer)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "needs an X display for the pointer";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display for the pointer");
 
     AnalogVUMeter meter ("L");
     meter.setSize (326, 200);   // not on screen: its screen origin is (0, 0)

@@ -200,8 +200,10 @@ TEST (SpectrumAnalyser, ToneLightsItsOwnBandHighest)
 
             for (int other = 0; other < RtaBands::numBands; ++other)
                 if (other != band)
+                {
                     EXPECT_GT (tone.bands[0][band], tone.bands[0][other])
                         << fc << " Hz at " << rate << " Hz: band " << other << " reads as high";
+                }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "common/MessagePump.h"
 #include "common/PeerMouse.h"
+#include "common/RequiredServices.h"
 #include "meters/AnalogSpectrumRTA.h"
 #include "meters/DigitalSpectrumFFT.h"
 #include "meters/SpectrumFace.h"
@@ -431,7 +432,7 @@ struct SpectrumTitleOnScreen : public ::testing::Test
     void SetUp() override
     {
         if (! lumbrix::test::hasDisplay())
-            GTEST_SKIP() << "needs an X display";
+            LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
     }
 };
 

@@ -118,9 +118,11 @@ TEST (StereoLevelMeter, TopSegmentLightsAtTheFormatsFullScale)
             EXPECT_EQ (meter.isSegmentLit (0, j), j < c.litBelowTop) << c.target << " segment " << j;
 
         if (c.ticks >= 60)
+        {
             EXPECT_EQ (meter.getLevel (0), c.target);   // the readout keeps its value
 
         EXPECT_FALSE (meter.isSegmentLit (1, 0));
+        }
         EXPECT_FALSE (meter.isSegmentLit (1, top));
     }
 

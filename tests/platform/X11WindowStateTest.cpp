@@ -1,6 +1,7 @@
 #include "platform/X11WindowState.h"
 
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,14 +28,14 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
             window = std::make_unique<TestWindow> (title);
             window->setVisible (true);
 
             // The window manager announces itself on the window once it manages it.
             if (! lumbrix::test::pumpUntil ([this] { return X11WindowState::findWindowByTitle (title) != 0; }, 5000))
-                GTEST_SKIP() << "no EWMH window manager on this display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
         }
 
         bool waitForState (const char* name, bool present)

@@ -201,10 +201,14 @@ TEST (PlaylistDocument, SelectionStaysOnItsRowOrUnderASortOnItsEntry)
         p.replaceWithTags ({ { "a", "E", "", "" }, { "b", "D", "", "" }, { "c", "C", "", "" }, { "d", "B", "", "" }, { "e", "A", "", "" } });
 
         if (c.sorted)
+        {
             ASSERT_TRUE (p.sort ({ SortKey::title, false }));
+        }
 
         if (c.selectRow >= 0)
+        {
             ASSERT_TRUE (p.select (c.selectRow));
+        }
 
         ASSERT_TRUE (c.change (p));
         EXPECT_EQ (p.doc.getSelectedEntryId(), (juce::uint64) c.expectedEntry);

@@ -2,6 +2,7 @@
 
 #include "common/MessagePump.h"
 #include "common/PeerMouse.h"
+#include "common/RequiredServices.h"
 #include "playlist/RowDragDescription.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
             // The deck's stand-in window; the playlist window is centred on it.
             area = std::make_unique<lumbrix::test::ScreenArea> (juce::Point<int> (700, 516));

@@ -75,6 +75,8 @@ TEST (RowDragDescription, ParserIsStrict)
         EXPECT_EQ (parsed.valid, c.valid) << c.what;
 
         if (c.valid)
+        {
             EXPECT_EQ (parsed.token, c.token) << c.what;
+        }
     }
 }

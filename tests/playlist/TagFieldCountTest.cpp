@@ -49,6 +49,8 @@ TEST (TagFieldCount, TellsFilesWithMoreFieldsThanTheLimit)
         EXPECT_LE (count, limit + 1) << c.fileName;
 
         if (! c.over)
+        {
             EXPECT_GE (count, 1) << c.fileName;
+        }
     }
 }

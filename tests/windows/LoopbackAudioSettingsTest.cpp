@@ -1,6 +1,7 @@
 #include "windows/LoopbackAudioSettingsComponent.h"
 
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 
 #include <gtest/gtest.h>
 
@@ -270,7 +271,9 @@ TEST_F (LoopbackPanelTest, TinySizesGiveNoNegativeSizes)
 
             for (auto* other : children)
                 if (other != child && other != selector)
+                {
                     EXPECT_FALSE (child->getBounds().intersects (other->getBounds())) << where << " and " << other->getBounds().toString();
+                }
         }
     }
 
@@ -301,7 +304,7 @@ TEST_F (LoopbackPanelTest, SelectorOffersOutputsOnlyWithItsAdvancedOptionsShown)
     manager.initialise (0, 2, nullptr, true);
 
     if (manager.getCurrentAudioDevice() == nullptr)
-        GTEST_SKIP() << "no audio output here: " << manager.getCurrentAudioDeviceType();
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no audio output here: " << manager.getCurrentAudioDeviceType());
 
     auto panel = makePanel (manager, deck, false);
     panel->setSize (590, 450);

@@ -2,6 +2,7 @@
 
 #include "common/MessagePump.h"
 #include "common/PeerMouse.h"
+#include "common/RequiredServices.h"
 #include "controls/GlobalLookAndFeels.h"
 #include "platform/X11WindowState.h"
 
@@ -67,7 +68,7 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
             window = makeWindow();
         }
@@ -656,7 +657,7 @@ TEST_F (MiniDeskWindowTest, KeptAboveOnTheSameNativeWindow)
     ASSERT_NE (native, 0ul);
 
     if (! lumbrix::test::pumpUntil ([native] { return isManagedClient (native); }, 5000))
-        GTEST_SKIP() << "no EWMH window manager on this display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
 
     // Read by xprop, apart from our own X code; the window manager keeps managing the same window.
     auto above = [native] (bool present)

@@ -1,4 +1,5 @@
 #include "common/MessagePump.h"
+#include "common/RequiredServices.h"
 #include "windows/LUMBRIXQuickGuideComponent.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,7 @@ TEST (QuickGuide, EmbeddedPagesDecodeAtTheirSize)
 TEST (QuickGuide, DialogOpensAndEscapeClosesIt)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "needs an X display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
     juce::Component::SafePointer<juce::DialogWindow> dialog (showQuickGuide (nullptr));
     ASSERT_NE (dialog.getComponent(), nullptr);

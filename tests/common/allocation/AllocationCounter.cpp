@@ -3,27 +3,58 @@
 #include <atomic>
 #include <cstddef>
 
-#if ! defined (__SANITIZE_THREAD__) && ! defined (__SANITIZE_ADDRESS__) && defined (__GLIBC__)
- #define LUMBRIX_COUNT_ALLOCATIONS 1
+// A sanitizer brings its own allocator, which cannot be replaced but calls hooks on every allocation
+// and release; elsewhere glibc's malloc family is replaced by one that forwards to it.
+#if defined (__SANITIZE_THREAD__) || defined (__SANITIZE_ADDRESS__)
+ #define LUMBRIX_COUNT_THROUGH_HOOKS 1
+ #define LUMBRIX_REPLACE_MALLOC 0
+#elif defined (__GLIBC__)
+ #define LUMBRIX_COUNT_THROUGH_HOOKS 0
+ #define LUMBRIX_REPLACE_MALLOC 1
 #else
- #define LUMBRIX_COUNT_ALLOCATIONS 0
+ #define LUMBRIX_COUNT_THROUGH_HOOKS 0
+ #define LUMBRIX_REPLACE_MALLOC 0
 #endif
 
 namespace
 {
     thread_local bool counting = false;
     std::atomic<long> counted { 0 };
+
+    inline void count() noexcept
+    {
+        if (counting)
+            counted.fetch_add (1, std::memory_order_relaxed);
+    }
 }
+
+#if LUMBRIX_COUNT_THROUGH_HOOKS
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+    void countAllocation (const volatile void*, size_t) { count(); }
+    void countRelease (const volatile void*)            { count(); }   // never called for nullptr
+
+    const bool canCountHere = __sanitizer_install_malloc_and_free_hooks (countAllocation, countRelease) != 0;
+}
+#else
+namespace
+{
+    const bool canCountHere = LUMBRIX_REPLACE_MALLOC != 0;
+}
+#endif
 
 namespace lumbrix::test::allocations
 {
-    bool canCount() noexcept                                  { return LUMBRIX_COUNT_ALLOCATIONS != 0; }
+    bool canCount() noexcept                                  { return canCountHere; }
     void setCountingOnThisThread (bool shouldCount) noexcept { counting = shouldCount; }
     long getCount() noexcept                                  { return counted.load(); }
     void resetCount() noexcept                                { counted = 0; }
 }
 
-#if LUMBRIX_COUNT_ALLOCATIONS
+#if LUMBRIX_REPLACE_MALLOC
 extern "C"
 {
     void* __libc_malloc (size_t);
@@ -31,15 +62,6 @@ extern "C"
     void* __libc_realloc (void*, size_t);
     void* __libc_memalign (size_t, size_t);
     void __libc_free (void*);
-}
-
-namespace
-{
-    inline void count() noexcept
-    {
-        if (counting)
-            counted.fetch_add (1, std::memory_order_relaxed);
-    }
 }
 
 extern "C"

@@ -1,8 +1,8 @@
 #pragma once
 
 // Counts heap calls per thread in the test binaries that compile AllocationCounter.cpp: it replaces
-// their malloc family with one that forwards to glibc. Sanitizer builds bring their own allocator,
-// so there nothing is replaced and canCount() is false.
+// their malloc family with one that forwards to glibc, or, in sanitizer builds, whose allocator
+// cannot be replaced, counts through the sanitizer's allocation hooks.
 namespace lumbrix::test::allocations
 {
     bool canCount() noexcept;
