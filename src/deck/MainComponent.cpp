@@ -84,12 +84,18 @@ MainComponent::MainComponent (DeckEnvironment env)
     if (randomThemeOnLaunch)
         pickRandomTheme();
 
-    metersHeld = true;
+    playState.metersHeld = true;
     audio->getMetering().setMeteringOff (true);
+    clearLoudnessReadouts();
+    updateDeviceLabel();
+    updateVuMeters (true);
+    updatePlayPauseButton();
 
     // The deck hears the mouse of every child, so its right-click rule sees clicks anywhere on it.
     for (auto* child : getChildren())
         child->addMouseListener (this, true);
+
+    startTimerHz (60);
 }
 
 MainComponent::~MainComponent()
@@ -113,6 +119,8 @@ MainComponent::~MainComponent()
     saveSettings();
     settingsStore.saveIfNeeded();
 
+    // The tick reads the capture: it stops first.
+    stopTimer();
     audio->getCapture().stop();
 
     audio->getTransport().removeChangeListener (this);
@@ -222,9 +230,30 @@ void MainComponent::wireControls()
             toggleFullscreenCallback();
     };
 
-    c.muteButton.onClick = [this] { updateOutputGain(); };
-    c.dimButton.onClick = [this] { updateOutputGain(); };
-    c.matchRateButton.onClick = [this] { saveSettings(); };
+    c.muteButton.onClick = [this]
+    {
+        updateOutputGain();
+        updateDeviceLabel();
+    };
+    c.dimButton.onClick = c.muteButton.onClick;
+    c.matchRateButton.onClick = [this]
+    {
+        matchOutputSampleRate();
+        saveSettings();
+        updateDeviceLabel();
+    };
+    c.fixedZeroDbButton.onClick = [this] { onFixedZeroDbClicked(); };
+
+    // With nothing loaded the key will open the chooser; until then it has nothing to toggle.
+    c.playPauseButton.onClick = [this] { togglePlayPause(); };
+    c.stopButton.onClick = [this] { stopPlayback(); };
+
+    c.loopbackButton.onClick = [this]
+    {
+        setLoopbackEnabled (controls.loopbackButton.getToggleState());
+        // The key ends showing the real mode, also after a refusal that left it alone.
+        controls.loopbackButton.setToggleState (isLoopbackActive(), juce::dontSendNotification);
+    };
 
     c.vuLeft.onSkinChanged = [this] (AnalogVUMeter::Skin skin) { setVuSkin (skin, true); };
     c.vuRight.onSkinChanged = [this] (AnalogVUMeter::Skin skin) { setVuSkin (skin, true); };
@@ -238,10 +267,10 @@ void MainComponent::wireControls()
         saveSettings();
     };
 
-    c.seekSlider.onDragStart = [this] { seekDragging = true; };
+    c.seekSlider.onDragStart = [this] { playState.seekDragging = true; };
     c.seekSlider.onDragEnd = [this]
     {
-        seekDragging = false;
+        playState.seekDragging = false;
         auto& transport = audio->getTransport();
         transport.setPosition (controls.seekSlider.getValue() * transport.getLengthInSeconds());
     };
@@ -457,6 +486,62 @@ void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     // Device changes (a new rate, a device chosen in the settings) are stored as they happen.
     saveSettings();
+    updateDeviceLabel();
+
+    if (isExclusiveModeDevice() && isLoopbackActive())
+        setLoopbackEnabled (false);
+
+    loopback.updateLoopbackKeyAvailability (true);
+
+    if (! isLoopbackActive())
+        updateOutputGain();
+    else
+        audio->getMetering().setGain (0.0f);
+}
+
+bool MainComponent::isExclusiveModeDevice() const
+{
+    if (auto* device = audio->getDeviceManager().getCurrentAudioDevice())
+        return environment.isExclusiveModeDevice (device->getTypeName());
+
+    return false;
+}
+
+bool MainComponent::areMetersLive()
+{
+    return isLoopbackActive() || audio->getTransport().isPlaying();
+}
+
+void MainComponent::clearLoudnessReadouts()
+{
+    readouts.clearLoudnessReadouts();
+
+    if (! readoutGridArea.isEmpty())
+        repaint (readoutGridArea);
+}
+
+void MainComponent::syncFullscreenKey()
+{
+    if (isFullscreenCallback != nullptr)
+        controls.fullscreenButton.setToggleState (isFullscreenCallback(), juce::dontSendNotification);
+}
+
+void MainComponent::repaintLoopBadge()
+{
+    if (viewMode == ViewMode::proView && ! lufsPanelArea.isEmpty())
+        repaint (lufsPanelArea);
+}
+
+void MainComponent::repaintLufsBars()
+{
+    if (! lufsBarsArea.isEmpty())
+        repaint (lufsBarsArea);
+}
+
+void MainComponent::refreshPlaylistPanel()
+{
+    if (playlistRefreshCallback != nullptr)
+        playlistRefreshCallback();
 }
 
 void MainComponent::resized()

@@ -6,6 +6,11 @@
 #include "deck/DeckControls.h"
 #include "deck/DeckDialogs.h"
 #include "deck/DeckEnvironment.h"
+#include "deck/DeckLoopback.h"
+#include "deck/DeckPlayState.h"
+#include "deck/DeckReadouts.h"
+#include "deck/DeckTick.h"
+#include "deck/DeckTransport.h"
 #include "deck/DeckSettingsStore.h"
 #include "deck/ViewMode.h"
 #include "meters/SpectrumAnalyser.h"
@@ -23,7 +28,8 @@ class LUMBRIXPlaylistWindow;
     outlives what it refers to. Built and destroyed on the message thread.
 */
 class MainComponent : public juce::Component,
-                      public juce::ChangeListener
+                      public juce::ChangeListener,
+                      public juce::Timer
 {
 public:
     /** Fields of the environment left empty are the real things. */
@@ -44,6 +50,64 @@ public:
 
     /** The listening gain from volume, MUTE, -20 DIM, FIXED 0 dB and Loopback. */
     void updateOutputGain();
+
+    //==============================================================================
+    // Loading and the transport (DeckTransport).
+    bool loadFile (const juce::File& file, bool startPlaying)  { return transportControl.loadFile (file, startPlaying); }
+    bool playFromIndex (int start, bool startPlaying, const lumbrix::playlist::Document::EditTicket& ticket)
+    {
+        return transportControl.playFromIndex (start, startPlaying, ticket);
+    }
+    /** For a replace or a removal whose walk found nothing to play: stop and take the file out. */
+    void unloadFile()                                       { transportControl.unloadFile(); }
+    void play()                                             { transportControl.play(); }
+    void pause()                                            { transportControl.pause(); }
+    void togglePlayPause()                                  { transportControl.togglePlayPause(); }
+    void stopPlayback()                                     { transportControl.stopPlayback(); }
+    void advanceToNextTrack()                               { transportControl.advanceToNextTrack(); }
+    void updatePlayPauseButton()                            { transportControl.updatePlayPauseButton(); }
+    void updateMeterModeBadge()                             { transportControl.updateMeterModeBadge(); }
+    void showTrackIndicator (StereoLevelMeter::TransportIcon icon, double seconds)
+    {
+        transportControl.showTrackIndicator (icon, seconds);
+    }
+    void matchOutputSampleRate()                            { transportControl.matchOutputSampleRate(); }
+    void onFixedZeroDbClicked()                             { transportControl.onFixedZeroDbClicked(); }
+    bool hasReaderSource() const noexcept                   { return transportControl.hasReaderSource(); }
+
+    //==============================================================================
+    // Loopback (DeckLoopback).
+    void setLoopbackEnabled (bool on)                       { loopback.setLoopbackEnabled (on); }
+
+    /** A device exists and its type takes the output for itself. */
+    bool isExclusiveModeDevice() const;
+
+    /** Loopback is on, or the transport plays. */
+    bool areMetersLive();
+
+    //==============================================================================
+    // Readouts (DeckReadouts) and the tick (DeckTick).
+    void updateDeviceLabel()                                { readouts.updateDeviceLabel(); }
+    void updateLoudnessReadouts()                           { readouts.updateLoudnessReadouts(); }
+    void clearLoudnessReadouts();
+    void updateTrackTitle()                                 { readouts.updateTrackTitle(); }
+    void updateVuMeters (bool repaintNow)                   { tick.updateVuMeters (repaintNow); }
+    void showTime (const juce::String& text)                { readouts.showTime (text); }
+    static juce::String formatLoudness (float value)        { return DeckReadouts::formatLoudness (value); }
+
+    void timerCallback() override                           { tick.run(); }
+
+    /** The Fullscreen key shows what the window's query says. */
+    void syncFullscreenKey();
+
+    /** The PRO VIEW LOOP badge area, when the layout gave it one. */
+    void repaintLoopBadge();
+
+    /** The PRO VIEW peak and RMS bars, when the layout gave them an area. */
+    void repaintLufsBars();
+
+    /** Calls the playlist panel's refresh, when one is open. */
+    void refreshPlaylistPanel();
 
     /** Both VU meters' skin and the device label's colours to match; saves when asked. */
     void setVuSkin (AnalogVUMeter::Skin skin, bool save);
@@ -90,7 +154,12 @@ public:
     ViewMode getViewMode() const noexcept                   { return viewMode; }
     SpectrumMode getDefaultSpectrumMode() const noexcept    { return defaultSpectrumMode; }
     SpectrumMode getAnalysisPrimary() const noexcept        { return analysisPrimary; }
-    bool areMetersHeld() const noexcept                     { return metersHeld; }
+    bool areMetersHeld() const noexcept                     { return playState.metersHeld; }
+    DeckPlayState& getPlayState() noexcept                  { return playState; }
+    const DeckPlayState& getPlayState() const noexcept      { return playState; }
+    DeckTransport& getTransportControl() noexcept           { return transportControl; }
+    DeckLoopback& getLoopback() noexcept                    { return loopback; }
+    lumbrix::playlist::Document& getPlaylist() noexcept     { return playlist; }
     bool isAlive() const noexcept                           { return alive; }
 
     void resized() override;
@@ -141,24 +210,24 @@ private:
     ViewMode viewMode = ViewMode::defaultView;
     SpectrumMode defaultSpectrumMode = SpectrumMode::rta;
     SpectrumMode analysisPrimary = SpectrumMode::rta;
-    bool metersHeld = true;
-    bool playbackPaused = false;
     bool lowerPanelsSwapped = false;
-    StereoLevelMeter::TransportIcon shownTransportIcon = StereoLevelMeter::TransportIcon::stop;
-    double trackIndicatorCountdown = 0.0;
 
-    bool readoutsLive = false;
-    double loopbackPulsePhase = 0.0;
-    double loopbackSeconds = 0.0;
+    // The play flags, the loaded file and the transport icon, shared by the rooms below.
+    DeckPlayState playState;
 
     lumbrix::playlist::Document playlist;
     std::shared_ptr<lumbrix::playlist::MetadataCache> metadataCache;
 
-    bool advanceLatched = false;
-    juce::File currentFile;
-    bool seekDragging = false;
-
     std::unique_ptr<SpectrumAnalyser> analyser;
+
+    // Areas of the deck itself that the layout gives; empty ones are never repainted.
+    juce::Rectangle<int> lufsPanelArea, lufsBarsArea, readoutGridArea;
+
+    // The rooms hold only references: they do nothing until the deck calls them.
+    DeckReadouts readouts { *this };
+    DeckTransport transportControl { *this, playState };
+    DeckLoopback loopback { *this, playState };
+    DeckTick tick { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
