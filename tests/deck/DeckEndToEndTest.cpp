@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <alsa/asoundlib.h>
+
 #include <cstdlib>
 
 using lumbrix::test::PulseTestServer;
@@ -57,7 +59,9 @@ namespace
     float minOf (const std::vector<float>& v)   { return v.empty() ? 1000.0f : *std::min_element (v.begin(), v.end()); }
     float maxOf (const std::vector<float>& v)   { return v.empty() ? -1000.0f : *std::max_element (v.begin(), v.end()); }
 
-    /** A pointer the sound server's clients and ALSA's pulse plugin read, set for one test. */
+    /** The server the sound server's clients and ALSA's pulse plugin use, for one test. ALSA decides
+        once, when it reads its configuration, whether "default" goes to a running server, and keeps
+        that for the process: the configuration is read again on each change here. */
     struct ScopedPulseServer
     {
         explicit ScopedPulseServer (const juce::String& address)
@@ -65,6 +69,7 @@ namespace
             if (const char* old = std::getenv ("PULSE_SERVER"))
                 previous = old;
             setenv ("PULSE_SERVER", address.toRawUTF8(), 1);
+            snd_config_update_free_global();
         }
 
         ~ScopedPulseServer()
@@ -73,6 +78,7 @@ namespace
                 setenv ("PULSE_SERVER", previous.toRawUTF8(), 1);
             else
                 unsetenv ("PULSE_SERVER");
+            snd_config_update_free_global();
         }
 
         juce::String previous;
