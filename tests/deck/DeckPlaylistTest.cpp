@@ -293,3 +293,70 @@ TEST (DeckPlaylist, KeyboardStepsClampToTheirRanges)
         EXPECT_FLOAT_EQ (r.deck().getAudioChain().getMetering().getVuReferenceDb(), expected);
     }
 }
+
+// Every operation ends its edit, on its early returns too: the next edit can always begin.
+TEST (DeckPlaylist, EveryOperationEndsItsEditOnEveryPath)
+{
+    ChooserRig r;
+    const auto a = r.tone ("a.wav"), b = r.tone ("b.wav");
+    const auto bad = lumbrix::test::writeCorruptFile (r.rig.env.folder.file ("bad.wav"));
+    auto& d = r.deck();
+
+    const std::pair<std::function<void()>, const char*> operations[] = {
+        { [&] { d.clearPlaylist(); }, "clear an empty list" },
+        { [&] { d.removePlaylistRow (0); }, "remove from an empty list" },
+        { [&] { d.insertFilesIntoPlaylist ({ a }, true); }, "add into an empty list" },
+        { [&] { d.insertFilesIntoPlaylist ({ a, b }, true); }, "add, one listed" },
+        { [&] { d.insertFilesIntoPlaylist ({ bad }, false); }, "add a file no format reads" },
+        { [&] { d.movePlaylistRow (0, 0); }, "move onto itself" },
+        { [&] { d.movePlaylistRow (0, 9); }, "move out of range" },
+        { [&] { d.movePlaylistRow (0, 1); }, "move" },
+        { [&] { d.removePlaylistRow (-1); }, "remove a negative row" },
+        { [&] { d.playPlaylistIndex (7, true); }, "play a row out of range" },
+        { [&] { d.setPlaylistSortSpec ({ lumbrix::playlist::SortKey::artist, false }); }, "sort" },
+        { [&] { d.movePlaylistRow (0, 1); }, "move while sorted" },
+        { [&] { d.setPlaylistSortSpec ({}); }, "unsorted" },
+        { [&] { d.nextTrack(); d.previousTrack(); }, "next and previous" },
+        { [&] { d.removePlaylistRow (d.getPlaylist().getCurrentIndex()); }, "remove the current row" },
+        { [&] { d.replacePlaylist ({ bad }, true); }, "replace with nothing playable" },
+        { [&] { d.replacePlaylist ({}, true); }, "replace with nothing" },
+        { [&] { d.clearPlaylist(); }, "clear" },
+    };
+
+    for (auto& [operation, what] : operations)
+    {
+        operation();
+        auto ticket = d.getPlaylist().beginEdit();
+        EXPECT_TRUE (d.getPlaylist().isEditTicketActive (ticket)) << "after: " << what;
+        d.getPlaylist().releaseEditTicket (ticket);
+    }
+
+    EXPECT_EQ (r.names().size(), 0);
+}
+
+// An edit already open elsewhere: every operation does nothing and holds on to nothing.
+TEST (DeckPlaylist, OperationsDoNothingWhileAnotherEditIsOpen)
+{
+    ChooserRig r;
+    const auto a = r.tone ("a.wav"), b = r.tone ("b.wav");
+    auto& d = r.deck();
+    d.replacePlaylist ({ a, b }, false);
+    const auto stamp = d.getPlaylist().getStamp();
+
+    auto held = d.getPlaylist().beginEdit();
+    ASSERT_TRUE (d.getPlaylist().isEditTicketActive (held));
+
+    d.insertFilesIntoPlaylist ({ a }, false);
+    d.removePlaylistRow (0);
+    d.movePlaylistRow (0, 1);
+    d.setPlaylistSortSpec ({ lumbrix::playlist::SortKey::title, false });
+    d.clearPlaylist();
+    d.replacePlaylist ({ b }, true);
+    EXPECT_FALSE (d.playPlaylistIndex (1, true));
+
+    EXPECT_EQ (d.getPlaylist().getStamp(), stamp);
+    EXPECT_TRUE (d.getPlaylist().isEditTicketActive (held)) << "another's edit was ended";
+    EXPECT_EQ (d.getPlayState().currentFile, a);
+    EXPECT_FALSE (r.playing());
+    d.getPlaylist().releaseEditTicket (held);
+}
