@@ -6,6 +6,7 @@
 #include "deck/DeckControls.h"
 #include "deck/DeckDialogs.h"
 #include "deck/DeckEnvironment.h"
+#include "deck/DeckLayout.h"
 #include "deck/DeckLoopback.h"
 #include "deck/DeckPlayState.h"
 #include "deck/AudioFileCollector.h"
@@ -16,6 +17,7 @@
 #include "deck/DeckTransport.h"
 #include "deck/DeckSettingsStore.h"
 #include "deck/ViewMode.h"
+#include "meters/FaceplateLayerCache.h"
 #include "meters/SpectrumAnalyser.h"
 #include "meters/SpectrumMode.h"
 #include "playlist/Document.h"
@@ -133,6 +135,7 @@ public:
     void updateDeviceLabel()                                { readouts.updateDeviceLabel(); }
     void updateLoudnessReadouts()                           { readouts.updateLoudnessReadouts(); }
     void clearLoudnessReadouts();
+    /** Shows the loaded file's name (middle-shortened to fit) in PRO VIEW, else hides the title. */
     void updateTrackTitle()                                 { readouts.updateTrackTitle(); }
     void updateVuMeters (bool repaintNow)                   { tick.updateVuMeters (repaintNow); }
     void showTime (const juce::String& text)                { readouts.showTime (text); }
@@ -170,6 +173,27 @@ public:
     /** Gives the controls the current chassis theme. */
     void applyChassisTheme();
 
+    /** A new theme is applied, painted and saved; the same theme does nothing. */
+    void setChassisTheme (ChassisTheme theme);
+
+    /** Shows a view; nothing is saved (a style carries the view). */
+    void setViewMode (ViewMode mode);
+    void toggleViewMode();
+
+    /** Flips the lower panels left for right and saves. */
+    void toggleLowerPanelsSwap();
+
+    /** The spectrum view of the default view, and the one PRO VIEW shows wide. */
+    void setDefaultSpectrumMode (SpectrumMode mode, bool save);
+    void setAnalysisPrimary (SpectrumMode mode, bool save);
+
+
+    /** The LOOP badge in the top right corner of the area, at a scale and a brightness of 0.35..1. */
+    static void drawLoopBadge (juce::Graphics& g, juce::Rectangle<float> area, float scale, float brightness);
+
+    /** Every rectangle of the last layout pass. */
+    const DeckLayout::Frame& getLayout() const noexcept     { return layout; }
+
     /** A right click (no drag) on the deck or its meters, away from the keys, which handle their
         own: the deck's context menu belongs there. */
     bool isContextMenuClick (const juce::MouseEvent& event);
@@ -205,6 +229,7 @@ public:
     lumbrix::playlist::Document& getPlaylist() noexcept     { return playlist; }
     bool isAlive() const noexcept                           { return alive; }
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
@@ -217,6 +242,9 @@ private:
     void addControls();
     void wireControls();
     void onMainVolumeChanged();
+    void onSpectrumTitleClicked (SpectrumMode clicked);
+    void applySpectrumChoice (SpectrumMode& field, SpectrumMode mode, bool save);
+    void syncViewButtons();
 
     // The seams, resolved first: everything below may use them.
     const DeckEnvironment environment;
@@ -256,13 +284,13 @@ private:
     // The play flags, the loaded file and the transport icon, shared by the rooms below.
     DeckPlayState playState;
 
+    DeckLayout::Frame layout;
+    FaceplateLayerCache stillLayer { true };
+
     lumbrix::playlist::Document playlist;
     std::shared_ptr<lumbrix::playlist::MetadataCache> metadataCache;
 
     std::unique_ptr<SpectrumAnalyser> analyser;
-
-    // Areas of the deck itself that the layout gives; empty ones are never repainted.
-    juce::Rectangle<int> lufsPanelArea, lufsBarsArea, readoutGridArea;
 
     // The rooms hold only references: they do nothing until the deck calls them.
     DeckReadouts readouts { *this };
