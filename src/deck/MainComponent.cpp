@@ -524,7 +524,11 @@ bool MainComponent::areMetersLive()
 void MainComponent::clearLoudnessReadouts()
 {
     readouts.clearLoudnessReadouts();
+    repaintReadoutGrid();
+}
 
+void MainComponent::repaintReadoutGrid()
+{
     if (! layout.loudness.grid.isEmpty())
         repaint (layout.loudness.grid);
 }
