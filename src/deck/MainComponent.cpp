@@ -543,7 +543,11 @@ bool MainComponent::areMetersLive()
 void MainComponent::clearLoudnessReadouts()
 {
     readouts.clearLoudnessReadouts();
+    repaintReadoutGrid();
+}
 
+void MainComponent::repaintReadoutGrid()
+{
     if (! layout.loudness.grid.isEmpty())
         repaint (layout.loudness.grid);
 }

@@ -149,6 +149,9 @@ public:
     /** The PRO VIEW LOOP badge area, when the layout gave it one. */
     void repaintLoopBadge();
 
+    /** The four readout cells of PRO VIEW, when the layout gave them an area. */
+    void repaintReadoutGrid();
+
     /** The PRO VIEW peak and RMS bars, when the layout gave them an area. */
     void repaintLufsBars();
 
