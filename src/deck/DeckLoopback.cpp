@@ -110,6 +110,7 @@ void DeckLoopback::switchOn()
 
     auto& metering = audio.getMetering();
     metering.setLoudnessChannelMode (2);
+    metering.setFullScaleThreshold (1.0f);
     metering.setMeteringOff (false);
     audio.getClipSource().clearClips();
     metering.resetLevels();
@@ -136,6 +137,7 @@ void DeckLoopback::switchOff()
     state.metersHeld = true;
     state.playbackPaused = false;
 
+    audio.getMetering().setFullScaleThreshold (audio.getClipSource().getClipThreshold());
     audio.getMetering().setMeteringOff (true);
     audio.getMetering().resetLevels();
     audio.getClipSource().clearClips();

@@ -99,7 +99,7 @@ void DeckTick::updateLevelMeter()
     auto& metering = deck.getAudioChain().getMetering();
 
     // The meter clamps to -60..0 and smooths (35 ms up, 450 ms down) itself.
-    meter.setLevels (metering.getPeakDb (0), metering.getPeakDb (1));
+    meter.setLevels (metering.getPeakDb (0), metering.getPeakDb (1), metering.isAtFullScale (0), metering.isAtFullScale (1));
     meter.setClipLeds (deck.isSourceClipShown (0), deck.isSourceClipShown (1));
     meter.advanceLevels (tickSeconds, true);
 }

@@ -92,6 +92,8 @@ bool DeckTransport::loadFile (const juce::File& file, bool startPlaying)
 
     auto& clip = audio.getClipSource();
     clip.setSourceFormat ((unsigned int) state.file.bitsPerSample, state.file.usesFloatingPointData);
+    // The 0 dBFS segment lights where the clip lamp's full scale is, for this format.
+    audio.getMetering().setFullScaleThreshold (clip.getClipThreshold());
     clip.setInput (guardedSource);
     audio.getMetering().setLoudnessChannelMode (state.file.numChannels);
 

@@ -88,7 +88,9 @@ TEST (DeckPlaylist, ChooserResultsAreAppliedOnlyWhileTheirRequestIsCurrent)
         EXPECT_EQ (r.names().contains ("added.wav"), applied) << what;
 
         if (! applied)
+        {
             EXPECT_EQ (r.names(), before) << what;
+        }
     }
 }
 

@@ -239,3 +239,63 @@ TEST (DeckTick, TheLoopbackWatchdogRestartsAStoppedOrRedirectedCapture)
         EXPECT_EQ (rig.capture->starts, startsBefore + k.restarts);
     }
 }
+
+namespace
+{
+    /** 16-bit stereo at 48 kHz whose largest code is `peak` on both channels (and never negative). */
+    juce::File writePositivePeakWav (const juce::File& file, int peak, double seconds)
+    {
+        const int frames = (int) (seconds * 48000.0);
+        juce::MemoryOutputStream data;
+        for (int i = 0; i < frames; ++i)
+        {
+            const auto v = (juce::int16) ((i % 48) < 24 ? peak : 0);
+            data.writeShort (v);
+            data.writeShort (v);
+        }
+
+        juce::MemoryOutputStream wav;
+        const auto bytes = (int) data.getDataSize();
+        wav.write ("RIFF", 4);
+        wav.writeInt (36 + bytes);
+        wav.write ("WAVEfmt ", 8);
+        wav.writeInt (16);
+        wav.writeShort (1);
+        wav.writeShort (2);
+        wav.writeInt (48000);
+        wav.writeInt (48000 * 4);
+        wav.writeShort (4);
+        wav.writeShort (16);
+        wav.write ("data", 4);
+        wav.writeInt (bytes);
+        wav << data.getMemoryBlock();
+        file.replaceWithData (wav.getData(), wav.getDataSize());
+        return file;
+    }
+}
+
+TEST (DeckTick, TheTopSegmentLightsWhereTheClipLampDoesForAFilesFullScale)
+{
+    // The largest 16-bit code reads just below 0 dBFS; the deck hands the clip source's full scale
+    // for the file's format to the metering, so the top segment lights with the clip lamp.
+    struct Case { int peak; bool topLit; };
+    for (const auto c : { Case { 32767, true }, Case { 32000, false } })
+    {
+        SCOPED_TRACE (c.peak);
+        juce::StringPairArray at48k;
+        at48k.set ("audioDeviceState", lumbrix::test::makeDeviceState ("Test Out", 48000.0));
+        DeckPlayRig rig ({ { "Test Out" } }, {}, at48k);
+        auto& meter = rig.deck->getControls().levelMeter;
+        const auto file = writePositivePeakWav (rig.env.folder.file ("full.wav"), c.peak, 3.0);
+        rig.setPlaylist ({ file });
+        ASSERT_TRUE (rig.walk (0, true));
+
+        rig.tickWithAudio (60);
+        constexpr auto top = StereoLevelMeter::numSegments - 1;
+        EXPECT_LT (rig.deck->getAudioChain().getMetering().getPeakDb (0), 0.0f);
+        EXPECT_EQ (meter.isSegmentLit (0, top), c.topLit);
+        EXPECT_EQ (meter.isSegmentLit (1, top), c.topLit);
+        EXPECT_EQ (rig.deck->isSourceClipShown (0), c.topLit);
+        EXPECT_TRUE (meter.isSegmentLit (0, top - 1));
+    }
+}

@@ -131,9 +131,13 @@ TEST (DeckTransport, TheWalkPlaysTheFirstGoodFileWithOnlyTheBoxesThatBelong)
         for (auto& box : rig.env.notifier->boxes)
         {
             if (box.title == "File not found")
+            {
                 EXPECT_EQ (box.text, "This file could not be found. It may have been moved or deleted.");
+            }
             else if (box.title == "Unsupported file")
+            {
                 EXPECT_EQ (box.text, "This audio file could not be decoded.");
+            }
             EXPECT_EQ (box.icon, DeckNotifier::Icon::warning);
         }
     }
@@ -388,9 +392,13 @@ TEST (DeckTransport, AFileThatBreaksWhilePlayingEndsItsTrackAndTheListMovesOn)
 
         rig.tickWithAudio (6);   // 0.1 s
         if (k.fault == deleted)
+        {
             ASSERT_TRUE (first.deleteFile());
+        }
         else if (k.fault == truncated)
+        {
             ASSERT_EQ (::truncate (first.getFullPathName().toRawUTF8(), 44 + 4 * 4800), 0);   // 0.1 s left
+        }
 
         rig.render (3);
         const bool soundAfter = peakOf (rig.render (5)) > 0.1f;

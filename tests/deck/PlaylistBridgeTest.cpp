@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "common/MessagePump.h"
 #include "common/PeerMouse.h"
 #include "deck/DeckPlayRig.h"
@@ -131,7 +132,7 @@ TEST (PlaylistBridge, CallbacksDuringTheDecksDestructionReadOnlyTheDocument)
 TEST (PlaylistBridge, ADoubleClickInTheWindowPlaysThatRowOnTheDeck)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "needs an X display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
     lumbrix::test::ScreenArea area ({ 640, 460 });
     ASSERT_FALSE (area.getBounds().isEmpty());
