@@ -771,17 +771,6 @@ namespace lumbrix::pictures
     }
 
     //==============================================================================
-    juce::Rectangle<float> DeckParts::panelKey (int index)
-    {
-        const float widths[] = { 49.0f, 49.0f, 64.5f, 64.5f, 64.5f };
-        auto x = 11.11f;
-
-        for (int j = 0; j < juce::jlimit (0, 4, index); ++j)
-            x += widths[j] + 3.07f;
-
-        return { 18.0f + x, 228.0f + 163.865f, widths[juce::jlimit (0, 4, index)], 27.635f };
-    }
-
     juce::AffineTransform deckTransform (juce::Rectangle<float> area)
     {
         const auto s = juce::jmin (area.getWidth() / 800.0f, area.getHeight() / 450.0f);
@@ -799,7 +788,7 @@ namespace lumbrix::pictures
     void drawDeck (juce::Graphics& g, juce::Rectangle<float> area, DeckStage stage, const GeneratorFonts& fonts)
     {
         CanvasScope canvas (g, area, 800.0f, 450.0f);
-        const juce::Rectangle<float> chassis (0.0f, 0.0f, 800.0f, 450.0f);
+        const juce::Rectangle<float> chassis (0.0f, 0.0f, DeckLayout::canvasWidth, DeckLayout::canvasHeight);
 
         if (stage == DeckStage::sketch)
         {
@@ -831,7 +820,7 @@ namespace lumbrix::pictures
         drawVuMeter (g, DeckParts::vuRight, "R", -5.0f, stage, fonts);
 
         if (stage == DeckStage::complete)
-            drawTextIn (g, "Built-in Output  |  48 kHz", DeckParts::vuRight.withPosition (522.0f, 34.0f).withSize (234.0f, 17.0f),
+            drawTextIn (g, "Built-in Output  |  48 kHz", DeckLayout::design::deviceLabel,
                         fonts.text (9.0f), juce::Colour (0xff4d4941));
 
         paintVuCal (g, DeckParts::vuCal, stage, fonts);
@@ -840,8 +829,8 @@ namespace lumbrix::pictures
 
         if (stage == DeckStage::complete)
         {
-            drawTextIn (g, "VOL", { 371.0f, 197.0f, 24.0f, 18.0f }, fonts.title (9.8f), juce::Colour (0xffd9d7cb));
-            drawTextIn (g, "80%", { 397.0f, 197.0f, 32.0f, 18.0f }, fonts.title (9.8f), juce::Colour (0xffe6b552));
+            drawTextIn (g, "VOL", DeckLayout::design::volumeCaption, fonts.title (9.8f), juce::Colour (0xffd9d7cb));
+            drawTextIn (g, "80%", DeckLayout::design::volumeValue, fonts.title (9.8f), juce::Colour (0xffe6b552));
         }
 
         // The round Loopback key.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeneratorFonts.h"
+#include "deck/DeckLayout.h"
 
 namespace lumbrix::pictures
 {
@@ -12,30 +13,33 @@ namespace lumbrix::pictures
         complete  // scales, needles, lit segments, spectrum, symbols and labels
     };
 
-    /** Where the named parts of the deck sit on its 800 x 450 canvas (for labels that point at them). */
+    /** Where the named parts of the deck sit on its 800 x 450 canvas (for labels that point at them):
+        the deck's own design table, in its default view with the lower panels unswapped. */
     namespace DeckParts
     {
-        const juce::Rectangle<float> vuLeft      { 18.0f, 20.0f, 326.0f, 200.0f };
-        const juce::Rectangle<float> vuRight     { 456.0f, 20.0f, 326.0f, 200.0f };
-        const juce::Rectangle<float> vuCal       { 348.0f, 25.0f, 104.0f, 100.0f };
-        const juce::Rectangle<float> mainVolume  { 354.0f, 129.0f, 92.0f, 66.0f };
-        const juce::Rectangle<float> loopbackKey { 424.0f, 111.0f, 22.0f, 35.0f };
-        const juce::Rectangle<float> levelMeter  { 18.0f, 228.0f, 326.0f, 200.0f };
-        const juce::Rectangle<float> spectrum    { 456.0f, 228.0f, 326.0f, 200.0f };
-        const juce::Rectangle<float> nameplate   { 354.0f, 228.0f, 92.0f, 31.0f };
-        const juce::Rectangle<float> openKey     { 354.0f, 267.0f, 43.0f, 24.0f };
-        const juce::Rectangle<float> playlistKey { 403.0f, 267.0f, 43.0f, 24.0f };
-        const juce::Rectangle<float> playKey     { 354.0f, 299.0f, 43.0f, 43.0f };
-        const juce::Rectangle<float> stopKey     { 403.0f, 299.0f, 43.0f, 43.0f };
-        const juce::Rectangle<float> previousKey { 354.0f, 350.0f, 28.0f, 30.0f };
-        const juce::Rectangle<float> swapKey     { 386.0f, 350.0f, 28.0f, 30.0f };
-        const juce::Rectangle<float> nextKey     { 418.0f, 350.0f, 28.0f, 30.0f };
-        const juce::Rectangle<float> proViewKey  { 354.0f, 398.0f, 28.0f, 30.0f };
-        const juce::Rectangle<float> fullKey     { 386.0f, 398.0f, 28.0f, 30.0f };
-        const juce::Rectangle<float> settingsKey { 418.0f, 398.0f, 28.0f, 30.0f };
+        namespace D = DeckLayout::design;
+
+        inline const juce::Rectangle<float>& vuLeft      = D::vuLeft;
+        inline const juce::Rectangle<float>& vuRight     = D::vuRight;
+        inline const juce::Rectangle<float>& vuCal       = D::vuCal;
+        inline const juce::Rectangle<float>& mainVolume  = D::mainVolume;
+        inline const juce::Rectangle<float>& loopbackKey = D::loopbackKey;
+        inline const juce::Rectangle<float>& levelMeter  = D::lowerLeft;
+        inline const juce::Rectangle<float>& spectrum    = D::lowerRight;
+        inline const juce::Rectangle<float>& nameplate   = D::nameplate;
+        inline const juce::Rectangle<float>& openKey     = D::openKey;
+        inline const juce::Rectangle<float>& playlistKey = D::playlistKey;
+        inline const juce::Rectangle<float>& playKey     = D::playKey;
+        inline const juce::Rectangle<float>& stopKey     = D::stopKey;
+        inline const juce::Rectangle<float>& previousKey = D::previousKey;
+        inline const juce::Rectangle<float>& swapKey     = D::swapKey;
+        inline const juce::Rectangle<float>& nextKey     = D::nextKey;
+        inline const juce::Rectangle<float>& proViewKey  = D::proViewKey;
+        inline const juce::Rectangle<float>& fullKey     = D::fullscreenKey;
+        inline const juce::Rectangle<float>& settingsKey = D::settingsKey;
 
         /** Panel key i (0 MUTE .. 4 LUMBRIX menu) inside the level meter, on the deck canvas. */
-        juce::Rectangle<float> panelKey (int index);
+        inline juce::Rectangle<float> panelKey (int index)  { return D::panelKey (index); }
     }
 
     /** Draws the deck's 800 x 450 canvas scaled uniformly into the area (centred). */

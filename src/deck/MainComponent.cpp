@@ -2,10 +2,12 @@
 
 #include "controls/GlobalLookAndFeels.h"
 #include "controls/LUMBRIXPalette.h"
+#include "controls/LUMBRIXPopupMenuLookAndFeel.h"
 #include "controls/LUMBRIXTooltipLookAndFeel.h"
 #include "controls/AnalysisVolumeLookAndFeel.h"
 #include "controls/MainVolumeKnobLookAndFeel.h"
 #include "deck/ChassisThemeColours.h"
+#include "deck/DeckFacePainter.h"
 #include "playlist/LUMBRIXPlaylistWindow.h"
 #include "windows/LUMBRIXMiniDeskWindow.h"
 
@@ -221,6 +223,13 @@ void MainComponent::wireControls()
         if (toggleFullscreenCallback != nullptr)
             toggleFullscreenCallback();
     };
+
+    c.proViewButton.onClick = [this] { toggleViewMode(); };
+    c.swapButton.onClick = [this] { toggleLowerPanelsSwap(); };
+    c.rta.onTitleClicked = [this] { onSpectrumTitleClicked (SpectrumMode::rta); };
+    c.fft.onTitleClicked = [this] { onSpectrumTitleClicked (SpectrumMode::fft); };
+    c.rta.onDoubleClick = [this] (const juce::MouseEvent&) { toggleViewMode(); };
+    c.fft.onDoubleClick = [this] (const juce::MouseEvent&) { toggleViewMode(); };
 
     c.muteButton.onClick = [this] { updateOutputGain(); };
     c.dimButton.onClick = [this] { updateOutputGain(); };
@@ -461,65 +470,260 @@ void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void MainComponent::resized()
 {
-    // The default view on the 800 x 450 design canvas, scaled uniformly and centred.
-    const float e = juce::jmax (0.1f, juce::jmin ((float) getWidth() / 800.0f, (float) getHeight() / 450.0f));
-    const int ox = (getWidth() - (int) std::nearbyint (800.0f * e)) / 2;
-    const int oy = (getHeight() - (int) std::nearbyint (450.0f * e)) / 2;
+    layout = DeckLayout::compute (getWidth(), getHeight(), viewMode, lowerPanelsSwapped);
+    stillLayer.clear();
 
-    const auto d = [e, ox, oy] (float x, float y, float w, float h)
-    {
-        return juce::Rectangle<int> ((int) std::nearbyint (e * x) + ox, (int) std::nearbyint (e * y) + oy,
-                                     juce::jmax (1, (int) std::nearbyint (e * w)),
-                                     juce::jmax (1, (int) std::nearbyint (e * h)));
+    const bool pro = viewMode == ViewMode::proView;
+    const auto& f = layout;
+    auto& c = controls;
+
+    GlobalLookAndFeels::popupMenuLookAndFeel().setScale (f.popupMenuScale);
+    GlobalLookAndFeels::tooltipLookAndFeel().setScale (f.scale);
+
+    c.levelMeter.setVisible (! pro);
+    c.vuLeft.setVisible (! pro);
+    c.vuRight.setVisible (! pro);
+    c.vuCalKnob.setVisible (! pro);
+    c.rta.setVisible (pro || defaultSpectrumMode == SpectrumMode::rta);
+    c.fft.setVisible (pro || defaultSpectrumMode == SpectrumMode::fft);
+    c.rta.repaint();
+    c.fft.repaint();
+
+    // Each view repaints itself when its flag changes.
+    c.rta.setPrimary (pro && analysisPrimary == SpectrumMode::rta);
+    c.fft.setPrimary (pro && analysisPrimary == SpectrumMode::fft);
+
+    for (auto* readout : { &c.momentaryReadout, &c.shortTermReadout, &c.integratedReadout, &c.timeReadout })
+        readout->setVisible (pro);
+
+    c.deviceLabel.setBounds ({});
+    c.deviceLabel.setVisible (false);
+
+    c.mainVolumeKnob.setVisible (! pro);
+    c.volumeCaption.setVisible (! pro);
+    c.volumePercentLabel.setVisible (! pro);
+    c.loopbackButton.setVisible (! pro);
+    c.miniVolumeSlider.setVisible (pro);
+
+    c.miniVolumeSlider.setBounds (f.miniVolume);
+    c.trackTitleLabel.setBounds (f.trackTitle);
+    c.trackTitleLabel.setFont (juce::Font (f.titleFontHeight));
+    updateTrackTitle();
+
+    const std::pair<HardwareSymbolButton*, juce::Rectangle<int>> keys[] = {
+        { &c.openButton, f.openKey }, { &c.playlistButton, f.playlistKey }, { &c.playPauseButton, f.playKey },
+        { &c.stopButton, f.stopKey }, { &c.previousButton, f.previousKey }, { &c.swapButton, f.swapKey },
+        { &c.nextButton, f.nextKey }, { &c.proViewButton, f.proViewKey }, { &c.fullscreenButton, f.fullscreenKey },
+        { &c.audioSettingButton, f.settingsKey }
     };
 
-    auto& c = controls;
-    c.nameplate.setBounds (d (354, 228, 92, 31));
-    c.openButton.setBounds (d (354, 267, 43, 24));
-    c.playlistButton.setBounds (d (403, 267, 43, 24));
-    c.playPauseButton.setBounds (d (354, 299, 43, 43));
-    c.stopButton.setBounds (d (403, 299, 43, 43));
-    c.previousButton.setBounds (d (354, 350, 28, 30));
-    c.swapButton.setBounds (d (386, 350, 28, 30));
-    c.nextButton.setBounds (d (418, 350, 28, 30));
-    c.proViewButton.setBounds (d (354, 398, 28, 30));
-    c.fullscreenButton.setBounds (d (386, 398, 28, 30));
-    c.audioSettingButton.setBounds (d (418, 398, 28, 30));
-    c.trackTitleLabel.setBounds (d (350, 0, 322, 20));
-    c.miniVolumeSlider.setBounds (d (690, 0, 100, 20));
-
-    c.vuLeft.setBounds (d (18, 20, 326, 200));
-    c.vuRight.setBounds (d (456, 20, 326, 200));
-    c.vuCalKnob.setBounds (d (348, 25, 104, 100));
-    c.mainVolumeKnob.setBounds (d (354, 129, 92, 66));
-    c.volumeCaption.setBounds (d (371, 197, 24, 18));
-    c.volumePercentLabel.setBounds (d (397, 197, 32, 18));
-    c.loopbackButton.setBounds (d (424, 111, 22, 35));
-    c.loopbackButton.toFront (false);
-    c.deviceLabel.setBounds (d (522, 34, 234, 17));
-    c.deviceLabel.setFont (juce::Font (e * 9.0f));
-    c.deviceLabel.toFront (false);
-
-    const auto left = d (18, 228, 326, 200), right = d (456, 228, 326, 200);
-    c.levelMeter.setBounds (lowerPanelsSwapped ? right : left);
-    c.rta.setBounds (lowerPanelsSwapped ? left : right);
-    c.fft.setBounds (c.rta.getBounds());
-    c.rta.setVisible (defaultSpectrumMode == SpectrumMode::rta);
-    c.fft.setVisible (defaultSpectrumMode == SpectrumMode::fft);
-
-    const auto panelButtons = c.getPanelButtons();
-
-    for (size_t i = 0; i < panelButtons.size(); ++i)
+    for (auto& [button, bounds] : keys)
     {
-        panelButtons[i]->setBounds (c.levelMeter.getPanelButtonBounds ((int) i));
-        panelButtons[i]->toFront (false);
+        button->setVisible (true);
+        button->setBounds (bounds);
     }
 
-    c.seekSlider.setBounds (c.levelMeter.getStripBounds());
+    c.nameplate.setBounds (f.nameplate);
 
-    c.nameplate.setFont (juce::Font (e * 13.5f, juce::Font::bold));
-    c.volumeCaption.setFont (juce::Font (e * 9.8f, juce::Font::bold));
-    c.volumePercentLabel.setFont (juce::Font (e * 9.8f, juce::Font::bold));
-    c.volumeCaption.setMinimumHorizontalScale (1.0f);
-    c.volumePercentLabel.setMinimumHorizontalScale (1.0f);
+    if (! pro)
+    {
+        c.vuCalKnob.setBounds (f.vuCal);
+        c.mainVolumeKnob.setBounds (f.mainVolume);
+        c.volumeCaption.setBounds (f.volumeCaption);
+        c.volumePercentLabel.setBounds (f.volumeValue);
+        c.loopbackButton.setBounds (f.loopbackKey);
+        // It overlaps the knob's corner.
+        c.loopbackButton.toFront (false);
+
+        c.vuLeft.setBounds (f.vuLeft);
+        c.vuRight.setBounds (f.vuRight);
+        c.deviceLabel.setBounds (f.deviceLabel);
+        c.deviceLabel.setFont (juce::Font (f.deviceFontHeight));
+        c.deviceLabel.setVisible (true);
+        c.deviceLabel.toFront (false);
+
+        c.levelMeter.setBounds (f.levelMeter);
+        c.rta.setBounds (f.lowerSpectrum);
+        c.fft.setBounds (f.lowerSpectrum);
+        c.rta.setCompact (defaultSpectrumMode == SpectrumMode::rta);
+        c.fft.setCompact (defaultSpectrumMode == SpectrumMode::fft);
+
+        const auto panelButtons = c.getPanelButtons();
+
+        for (size_t i = 0; i < panelButtons.size(); ++i)
+        {
+            panelButtons[i]->setBounds (f.panelKeys[i]);
+            panelButtons[i]->toFront (false);
+        }
+
+        c.seekSlider.setBounds (f.seekStrip);
+    }
+    else
+    {
+        c.loopbackButton.setBounds ({});
+
+        auto& primary = analysisPrimary == SpectrumMode::rta ? static_cast<SpectrumViewFrame&> (c.rta) : c.fft;
+        auto& secondary = analysisPrimary == SpectrumMode::rta ? static_cast<SpectrumViewFrame&> (c.fft) : c.rta;
+        primary.setBounds (f.primarySpectrum);
+        secondary.setBounds (f.lowerSpectrum);
+        c.rta.setCompact (analysisPrimary == SpectrumMode::fft);
+        c.fft.setCompact (analysisPrimary == SpectrumMode::rta);
+
+        c.shortTermReadout.setBounds (f.loudness.readouts[DeckLayout::shortTermCell]);
+        c.integratedReadout.setBounds (f.loudness.readouts[DeckLayout::integratedCell]);
+        c.momentaryReadout.setBounds (f.loudness.readouts[DeckLayout::momentaryCell]);
+        c.timeReadout.setBounds (f.loudness.readouts[DeckLayout::timeCell]);
+    }
+
+    c.nameplate.setFont (juce::Font (f.nameplateFontHeight, juce::Font::bold));
+
+    for (auto* readout : { &c.momentaryReadout, &c.shortTermReadout, &c.integratedReadout })
+        readout->setFont (juce::Font ((float) f.loudnessFontHeight, juce::Font::bold).withHorizontalScale (0.78f));
+
+    c.timeReadout.setFont (juce::Font ((float) f.timeFontHeight, juce::Font::bold).withHorizontalScale (0.82f));
+
+    for (auto* label : { &c.volumeCaption, &c.volumePercentLabel })
+    {
+        label->setFont (juce::Font (f.volumeFontHeight, juce::Font::bold));
+        label->setMinimumHorizontalScale (1.0f);
+    }
+
+    repaint();
+}
+
+void MainComponent::paint (juce::Graphics& g)
+{
+    const auto b = DeckFacePainter::paintScale (layout.canvas);
+    const auto& theme = chassisThemeColours (chassisTheme);
+    const auto& lufs = layout.loudness;
+    const int variant = (((int) chassisTheme * 2 + (viewMode == ViewMode::proView ? 1 : 0)) * 2
+                         + (lowerPanelsSwapped ? 1 : 0)) * 2 + (readoutsLive ? 1 : 0);
+
+    stillLayer.draw (g, getWidth(), getHeight(), variant, [&] (juce::Graphics& layer)
+    {
+        auto& c = controls;
+        DeckFacePainter::paintChassis (layer, getLocalBounds(), theme, b, c.previousButton.getBounds(),
+                                       c.nextButton.getBounds(), c.proViewButton.getBounds());
+        DeckFacePainter::paintLoudnessStill (layer, lufs, b, readoutsLive);
+    });
+
+    if (lufs.panel.isEmpty() || ! g.clipRegionIntersects (lufs.panel))
+        return;
+
+    auto& metering = audio->getMetering();
+    DeckFacePainter::LoudnessReadings r;
+    r.rmsLeft = metering.getRmsDb (0);
+    r.peakLeft = metering.getPeakDb (0);
+    r.peakRight = metering.getPeakDb (1);
+    r.rmsRight = metering.getRmsDb (1);
+    r.clipLeft = isSourceClipShown (0);
+    r.clipRight = isSourceClipShown (1);
+    r.showValues = isLoopbackActive() || audio->getTransport().isPlaying() || playbackPaused;
+
+    DeckFacePainter::paintLoudnessLive (g, lufs, r, analyser->getPeakHistoryLeft(), analyser->getPeakHistoryRight());
+
+    if (isLoopbackActive())
+        drawLoopBadge (g, lufs.panel.toFloat(), juce::jmax (0.1f, (float) lufs.panel.getHeight() / 200.0f),
+                       loopbackPulseBrightness);
+}
+
+void MainComponent::drawLoopBadge (juce::Graphics& g, juce::Rectangle<float> area, float scale, float brightness)
+{
+    DeckFacePainter::drawLoopBadge (g, area, scale, brightness);
+}
+
+void MainComponent::setChassisTheme (ChassisTheme theme)
+{
+    if (theme == chassisTheme)
+        return;
+
+    chassisTheme = theme;
+    applyChassisTheme();
+    repaint();
+    saveSettings();
+}
+
+void MainComponent::syncViewButtons()
+{
+    controls.proViewButton.setToggleState (viewMode == ViewMode::proView, juce::dontSendNotification);
+    controls.swapButton.setToggleState (lowerPanelsSwapped, juce::dontSendNotification);
+}
+
+void MainComponent::setViewMode (ViewMode mode)
+{
+    viewMode = mode;
+    syncViewButtons();
+    controls.rta.repaint();
+    controls.fft.repaint();
+    resized();
+    repaint();
+}
+
+void MainComponent::toggleViewMode()
+{
+    setViewMode (viewMode == ViewMode::proView ? ViewMode::defaultView : ViewMode::proView);
+}
+
+void MainComponent::toggleLowerPanelsSwap()
+{
+    lowerPanelsSwapped = ! lowerPanelsSwapped;
+    syncViewButtons();
+    saveSettings();
+    resized();
+    repaint();
+}
+
+void MainComponent::applySpectrumChoice (SpectrumMode& field, SpectrumMode mode, bool save)
+{
+    controls.rta.repaint();
+    controls.fft.repaint();
+
+    if (field == mode)
+        return;
+
+    field = mode;
+
+    if (save)
+        saveSettings();
+
+    resized();
+    repaint();
+}
+
+void MainComponent::setDefaultSpectrumMode (SpectrumMode mode, bool save)
+{
+    applySpectrumChoice (defaultSpectrumMode, mode, save);
+}
+
+void MainComponent::setAnalysisPrimary (SpectrumMode mode, bool save)
+{
+    applySpectrumChoice (analysisPrimary, mode, save);
+}
+
+void MainComponent::onSpectrumTitleClicked (SpectrumMode clicked)
+{
+    // In PRO VIEW a title makes its view the wide one; in the default view it flips to the other view.
+    if (viewMode == ViewMode::proView)
+        setAnalysisPrimary (clicked, true);
+    else
+        setDefaultSpectrumMode (clicked == SpectrumMode::rta ? SpectrumMode::fft : SpectrumMode::rta, true);
+}
+
+void MainComponent::updateTrackTitle()
+{
+    auto& label = controls.trackTitleLabel;
+
+    if (viewMode != ViewMode::proView || audio->getReaderSourceSlot() == nullptr || currentFile == juce::File())
+    {
+        label.setVisible (false);
+        label.setText ({}, juce::dontSendNotification);
+        label.setTooltip ({});
+        return;
+    }
+
+    const auto name = currentFile.getFileNameWithoutExtension();
+    label.setTooltip (name);
+    label.setText (DeckFacePainter::middleEllipsis (name, label.getFont(), (float) juce::jmax (1, label.getWidth() - 12)),
+                   juce::dontSendNotification);
+    label.setVisible (true);
 }

@@ -6,8 +6,10 @@
 #include "deck/DeckControls.h"
 #include "deck/DeckDialogs.h"
 #include "deck/DeckEnvironment.h"
+#include "deck/DeckLayout.h"
 #include "deck/DeckSettingsStore.h"
 #include "deck/ViewMode.h"
+#include "meters/FaceplateLayerCache.h"
 #include "meters/SpectrumAnalyser.h"
 #include "meters/SpectrumMode.h"
 #include "playlist/Document.h"
@@ -63,6 +65,29 @@ public:
     /** Gives the controls the current chassis theme. */
     void applyChassisTheme();
 
+    /** A new theme is applied, painted and saved; the same theme does nothing. */
+    void setChassisTheme (ChassisTheme theme);
+
+    /** Shows a view; nothing is saved (a style carries the view). */
+    void setViewMode (ViewMode mode);
+    void toggleViewMode();
+
+    /** Flips the lower panels left for right and saves. */
+    void toggleLowerPanelsSwap();
+
+    /** The spectrum view of the default view, and the one PRO VIEW shows wide. */
+    void setDefaultSpectrumMode (SpectrumMode mode, bool save);
+    void setAnalysisPrimary (SpectrumMode mode, bool save);
+
+    /** Shows the loaded file's name (middle-shortened to fit) in PRO VIEW, else hides the title. */
+    void updateTrackTitle();
+
+    /** The LOOP badge in the top right corner of the area, at a scale and a brightness of 0.35..1. */
+    static void drawLoopBadge (juce::Graphics& g, juce::Rectangle<float> area, float scale, float brightness);
+
+    /** Every rectangle of the last layout pass. */
+    const DeckLayout::Frame& getLayout() const noexcept     { return layout; }
+
     /** A right click (no drag) on the deck or its meters, away from the keys, which handle their
         own: the deck's context menu belongs there. */
     bool isContextMenuClick (const juce::MouseEvent& event);
@@ -93,6 +118,7 @@ public:
     bool areMetersHeld() const noexcept                     { return metersHeld; }
     bool isAlive() const noexcept                           { return alive; }
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
@@ -105,6 +131,9 @@ private:
     void addControls();
     void wireControls();
     void onMainVolumeChanged();
+    void onSpectrumTitleClicked (SpectrumMode clicked);
+    void applySpectrumChoice (SpectrumMode& field, SpectrumMode mode, bool save);
+    void syncViewButtons();
 
     // The seams, resolved first: everything below may use them.
     const DeckEnvironment environment;
@@ -150,6 +179,10 @@ private:
     bool readoutsLive = false;
     double loopbackPulsePhase = 0.0;
     double loopbackSeconds = 0.0;
+    float loopbackPulseBrightness = 1.0f;
+
+    DeckLayout::Frame layout;
+    FaceplateLayerCache stillLayer;
 
     lumbrix::playlist::Document playlist;
     std::shared_ptr<lumbrix::playlist::MetadataCache> metadataCache;

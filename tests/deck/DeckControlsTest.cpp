@@ -126,6 +126,13 @@ TEST (DeckControls, MuteAndDimKeysToggleAndSetTheGainTheMenuKeyDoesNotToggle)
     c.swapButton.triggerClick();
     lumbrix::test::pumpMessages (20);
     EXPECT_FALSE (c.menuButton.getToggleState());
+
+    // The Swap key shows the swap flag, which its click flips; it has no state of its own.
+    EXPECT_TRUE (deck.isLowerPanelsSwapped());
+    EXPECT_TRUE (c.swapButton.getToggleState());
+    c.swapButton.triggerClick();
+    lumbrix::test::pumpMessages (20);
+    EXPECT_FALSE (deck.isLowerPanelsSwapped());
     EXPECT_FALSE (c.swapButton.getToggleState());
 }
 
