@@ -69,7 +69,7 @@ DeckControls::DeckControls()
 
     loopbackButton.setClickingTogglesState (true);
     loopbackButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    loopbackButton.setTooltip ("Loopback metering\nDefault system output");
+    loopbackButton.setTooltip ("Loopback metering\nSystem default output");
 
     setUpPanelButton (menuButton, false, "LUMBRIX Menu");
     setUpPanelButton (muteButton, true, "Mute listening output");

@@ -86,12 +86,18 @@ MainComponent::MainComponent (DeckEnvironment env)
     if (randomThemeOnLaunch)
         pickRandomTheme();
 
-    metersHeld = true;
+    playState.metersHeld = true;
     audio->getMetering().setMeteringOff (true);
+    clearLoudnessReadouts();
+    updateDeviceLabel();
+    updateVuMeters (true);
+    updatePlayPauseButton();
 
     // The deck hears the mouse of every child, so its right-click rule sees clicks anywhere on it.
     for (auto* child : getChildren())
         child->addMouseListener (this, true);
+
+    startTimerHz (60);
 }
 
 MainComponent::~MainComponent()
@@ -115,6 +121,8 @@ MainComponent::~MainComponent()
     saveSettings();
     settingsStore.saveIfNeeded();
 
+    // The tick reads the capture: it stops first.
+    stopTimer();
     audio->getCapture().stop();
 
     audio->getTransport().removeChangeListener (this);
@@ -231,9 +239,30 @@ void MainComponent::wireControls()
     c.rta.onDoubleClick = [this] (const juce::MouseEvent&) { toggleViewMode(); };
     c.fft.onDoubleClick = [this] (const juce::MouseEvent&) { toggleViewMode(); };
 
-    c.muteButton.onClick = [this] { updateOutputGain(); };
-    c.dimButton.onClick = [this] { updateOutputGain(); };
-    c.matchRateButton.onClick = [this] { saveSettings(); };
+    c.muteButton.onClick = [this]
+    {
+        updateOutputGain();
+        updateDeviceLabel();
+    };
+    c.dimButton.onClick = c.muteButton.onClick;
+    c.matchRateButton.onClick = [this]
+    {
+        matchOutputSampleRate();
+        saveSettings();
+        updateDeviceLabel();
+    };
+    c.fixedZeroDbButton.onClick = [this] { onFixedZeroDbClicked(); };
+
+    // With nothing loaded the key will open the chooser; until then it has nothing to toggle.
+    c.playPauseButton.onClick = [this] { togglePlayPause(); };
+    c.stopButton.onClick = [this] { stopPlayback(); };
+
+    c.loopbackButton.onClick = [this]
+    {
+        setLoopbackEnabled (controls.loopbackButton.getToggleState());
+        // The key ends showing the real mode, also after a refusal that left it alone.
+        controls.loopbackButton.setToggleState (isLoopbackActive(), juce::dontSendNotification);
+    };
 
     c.vuLeft.onSkinChanged = [this] (AnalogVUMeter::Skin skin) { setVuSkin (skin, true); };
     c.vuRight.onSkinChanged = [this] (AnalogVUMeter::Skin skin) { setVuSkin (skin, true); };
@@ -247,10 +276,10 @@ void MainComponent::wireControls()
         saveSettings();
     };
 
-    c.seekSlider.onDragStart = [this] { seekDragging = true; };
+    c.seekSlider.onDragStart = [this] { playState.seekDragging = true; };
     c.seekSlider.onDragEnd = [this]
     {
-        seekDragging = false;
+        playState.seekDragging = false;
         auto& transport = audio->getTransport();
         transport.setPosition (controls.seekSlider.getValue() * transport.getLengthInSeconds());
     };
@@ -466,6 +495,62 @@ void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     // Device changes (a new rate, a device chosen in the settings) are stored as they happen.
     saveSettings();
+    updateDeviceLabel();
+
+    if (isExclusiveModeDevice() && isLoopbackActive())
+        setLoopbackEnabled (false);
+
+    loopback.updateLoopbackKeyAvailability (true);
+
+    if (! isLoopbackActive())
+        updateOutputGain();
+    else
+        audio->getMetering().setGain (0.0f);
+}
+
+bool MainComponent::isExclusiveModeDevice() const
+{
+    if (auto* device = audio->getDeviceManager().getCurrentAudioDevice())
+        return environment.isExclusiveModeDevice (device->getTypeName());
+
+    return false;
+}
+
+bool MainComponent::areMetersLive()
+{
+    return isLoopbackActive() || audio->getTransport().isPlaying();
+}
+
+void MainComponent::clearLoudnessReadouts()
+{
+    readouts.clearLoudnessReadouts();
+
+    if (! readoutGridArea.isEmpty())
+        repaint (readoutGridArea);
+}
+
+void MainComponent::syncFullscreenKey()
+{
+    if (isFullscreenCallback != nullptr)
+        controls.fullscreenButton.setToggleState (isFullscreenCallback(), juce::dontSendNotification);
+}
+
+void MainComponent::repaintLoopBadge()
+{
+    if (viewMode == ViewMode::proView && ! lufsPanelArea.isEmpty())
+        repaint (lufsPanelArea);
+}
+
+void MainComponent::repaintLufsBars()
+{
+    if (! lufsBarsArea.isEmpty())
+        repaint (lufsBarsArea);
+}
+
+void MainComponent::refreshPlaylistPanel()
+{
+    if (playlistRefreshCallback != nullptr)
+        playlistRefreshCallback();
 }
 
 void MainComponent::resized()
@@ -597,14 +682,14 @@ void MainComponent::paint (juce::Graphics& g)
     const auto& theme = chassisThemeColours (chassisTheme);
     const auto& lufs = layout.loudness;
     const int variant = (((int) chassisTheme * 2 + (viewMode == ViewMode::proView ? 1 : 0)) * 2
-                         + (lowerPanelsSwapped ? 1 : 0)) * 2 + (readoutsLive ? 1 : 0);
+                         + (lowerPanelsSwapped ? 1 : 0)) * 2 + (playState.readoutsLive ? 1 : 0);
 
     stillLayer.draw (g, getWidth(), getHeight(), variant, [&] (juce::Graphics& layer)
     {
         auto& c = controls;
         DeckFacePainter::paintChassis (layer, getLocalBounds(), theme, b, c.previousButton.getBounds(),
                                        c.nextButton.getBounds(), c.proViewButton.getBounds());
-        DeckFacePainter::paintLoudnessStill (layer, lufs, b, readoutsLive);
+        DeckFacePainter::paintLoudnessStill (layer, lufs, b, playState.readoutsLive);
     });
 
     if (lufs.panel.isEmpty() || ! g.clipRegionIntersects (lufs.panel))
@@ -618,7 +703,7 @@ void MainComponent::paint (juce::Graphics& g)
     r.rmsRight = metering.getRmsDb (1);
     r.clipLeft = isSourceClipShown (0);
     r.clipRight = isSourceClipShown (1);
-    r.showValues = isLoopbackActive() || audio->getTransport().isPlaying() || playbackPaused;
+    r.showValues = isLoopbackActive() || audio->getTransport().isPlaying() || playState.playbackPaused;
 
     DeckFacePainter::paintLoudnessLive (g, lufs, r, analyser->getPeakHistoryLeft(), analyser->getPeakHistoryRight());
 
@@ -709,21 +794,3 @@ void MainComponent::onSpectrumTitleClicked (SpectrumMode clicked)
         setDefaultSpectrumMode (clicked == SpectrumMode::rta ? SpectrumMode::fft : SpectrumMode::rta, true);
 }
 
-void MainComponent::updateTrackTitle()
-{
-    auto& label = controls.trackTitleLabel;
-
-    if (viewMode != ViewMode::proView || audio->getReaderSourceSlot() == nullptr || currentFile == juce::File())
-    {
-        label.setVisible (false);
-        label.setText ({}, juce::dontSendNotification);
-        label.setTooltip ({});
-        return;
-    }
-
-    const auto name = currentFile.getFileNameWithoutExtension();
-    label.setTooltip (name);
-    label.setText (DeckFacePainter::middleEllipsis (name, label.getFont(), (float) juce::jmax (1, label.getWidth() - 12)),
-                   juce::dontSendNotification);
-    label.setVisible (true);
-}
