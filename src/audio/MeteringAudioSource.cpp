@@ -179,53 +179,24 @@ void MeteringAudioSource::getNextAudioBlock (const juce::AudioSourceChannelInfo&
 void MeteringAudioSource::writeAnalysisFifo (const float* left, const float* right, int numFrames)
 {
     // Frames that find no room are dropped: the writer never waits and never moves the reader.
-    int start1, size1, start2, size2;
-    analysisFifo.prepareToWrite (numFrames, start1, size1, start2, size2);
-
-    auto copyPiece = [&] (int destStart, int size, int sourceOffset)
+    analysisFifo.write (numFrames, [left, right] (float* destLeft, float* destRight, int first, int count)
     {
-        if (size <= 0)
-            return;
-
         if (left != nullptr)
         {
-            copyFinite (analysisLeft + destStart, left + sourceOffset, size);
-            copyFinite (analysisRight + destStart, right + sourceOffset, size);
+            copyFinite (destLeft, left + first, count);
+            copyFinite (destRight, right + first, count);
         }
         else
         {
-            std::fill_n (analysisLeft + destStart, size, 0.0f);
-            std::fill_n (analysisRight + destStart, size, 0.0f);
+            std::fill_n (destLeft, count, 0.0f);
+            std::fill_n (destRight, count, 0.0f);
         }
-    };
-
-    copyPiece (start1, size1, 0);
-    copyPiece (start2, size2, size1);
-    analysisFifo.finishedWrite (size1 + size2);
+    });
 }
 
 int MeteringAudioSource::readAnalysisFifo (float* left, float* right, int maxFrames)
 {
-    if (left == nullptr || right == nullptr || maxFrames <= 0)
-        return 0;
-
-    int start1, size1, start2, size2;
-    analysisFifo.prepareToRead (maxFrames, start1, size1, start2, size2);
-
-    if (size1 > 0)
-    {
-        std::copy_n (analysisLeft + start1, size1, left);
-        std::copy_n (analysisRight + start1, size1, right);
-    }
-
-    if (size2 > 0)
-    {
-        std::copy_n (analysisLeft + start2, size2, left + size1);
-        std::copy_n (analysisRight + start2, size2, right + size1);
-    }
-
-    analysisFifo.finishedRead (size1 + size2);
-    return size1 + size2;
+    return analysisFifo.read (left, right, maxFrames);
 }
 
 void MeteringAudioSource::setGain (float newGain)
@@ -256,7 +227,7 @@ void MeteringAudioSource::resetLevels()
     loudness.reset();
 
     // Empty from the reader's side only: the audio thread may be writing right now.
-    analysisFifo.finishedRead (analysisFifo.getNumReady());
+    analysisFifo.skip (analysisFifo.getNumReady());
 }
 
 float MeteringAudioSource::getPeakDb (int channel) const

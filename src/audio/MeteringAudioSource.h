@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/LoudnessMeter.h"
+#include "audio/StereoFifo.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -72,9 +73,7 @@ private:
     std::atomic<bool> meteringOff { true };
     LoudnessMeter loudness;
     std::atomic<double> sampleRate { 44100.0 };
-    float analysisLeft[analysisFifoSize] = {};
-    float analysisRight[analysisFifoSize] = {};
-    juce::AbstractFifo analysisFifo { analysisFifoSize };
+    StereoFifo analysisFifo { analysisFifoSize };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeteringAudioSource)
 };

@@ -51,7 +51,6 @@ WasapiLoopbackCapture::WasapiLoopbackCapture (juce::String server)
     : juce::Thread ("LUMBRIX Audio Capture"),
       serverName (std::move (server))
 {
-    buffer.clear();
 }
 
 WasapiLoopbackCapture::~WasapiLoopbackCapture()
@@ -164,66 +163,19 @@ void WasapiLoopbackCapture::setDeviceId (const juce::String& id)
 }
 
 //==============================================================================
-int WasapiLoopbackCapture::getNumStale (int numReady) const
-{
-    const auto stale = staleUpTo.load (std::memory_order_acquire);
-    const auto done = framesRead.load (std::memory_order_relaxed);
-    return stale > done ? (int) juce::jmin ((juce::uint64) numReady, stale - done) : 0;
-}
-
-void WasapiLoopbackCapture::dropStale()
-{
-    if (const auto stale = getNumStale (fifo.getNumReady()); stale > 0)
-    {
-        fifo.finishedRead (stale);
-        framesRead.fetch_add ((juce::uint64) stale, std::memory_order_relaxed);
-    }
-}
-
 int WasapiLoopbackCapture::getNumReady() const
 {
-    const auto ready = fifo.getNumReady();
-    return ready - getNumStale (ready);
+    return fifo.getNumReady();
 }
 
 int WasapiLoopbackCapture::read (float* left, float* right, int n)
 {
-    if (left == nullptr || right == nullptr || n <= 0)
-        return 0;
-
-    dropStale();
-
-    int start1, size1, start2, size2;
-    fifo.prepareToRead (n, start1, size1, start2, size2);
-
-    if (size1 > 0)
-    {
-        std::memcpy (left, buffer.getReadPointer (0, start1), (size_t) size1 * sizeof (float));
-        std::memcpy (right, buffer.getReadPointer (1, start1), (size_t) size1 * sizeof (float));
-    }
-
-    if (size2 > 0)
-    {
-        std::memcpy (left + size1, buffer.getReadPointer (0, start2), (size_t) size2 * sizeof (float));
-        std::memcpy (right + size1, buffer.getReadPointer (1, start2), (size_t) size2 * sizeof (float));
-    }
-
-    fifo.finishedRead (size1 + size2);
-    framesRead.fetch_add ((juce::uint64) (size1 + size2), std::memory_order_relaxed);
-    return size1 + size2;
+    return fifo.read (left, right, n);
 }
 
 int WasapiLoopbackCapture::skip (int n)
 {
-    if (n <= 0)
-        return 0;
-
-    dropStale();
-
-    const auto count = juce::jmin (n, fifo.getNumReady());
-    fifo.finishedRead (count);
-    framesRead.fetch_add ((juce::uint64) count, std::memory_order_relaxed);
-    return count;
+    return fifo.skip (n);
 }
 
 void WasapiLoopbackCapture::resetState()
@@ -235,7 +187,7 @@ void WasapiLoopbackCapture::resetState()
     numChannels = 0;
 
     // The audio thread may be reading right now: it passes over the old frames itself.
-    staleUpTo.store (framesWritten.load (std::memory_order_relaxed), std::memory_order_release);
+    fifo.markStale();
 
     setDeviceId ({});
     setLastError ({});
@@ -309,19 +261,10 @@ void WasapiLoopbackCapture::convertPacket (const MixFormat& format, const void* 
 void WasapiLoopbackCapture::writePacket (const MixFormat& format, const SystemLoopbackStream::Packet& packet)
 {
     // What does not fit is dropped; the reader is never moved.
-    int start1, size1, start2, size2;
-    fifo.prepareToWrite (packet.numFrames, start1, size1, start2, size2);
-
-    if (size1 > 0)
-        convertPacket (format, packet.data, packet.silent, 0, size1,
-                       buffer.getWritePointer (0, start1), buffer.getWritePointer (1, start1));
-
-    if (size2 > 0)
-        convertPacket (format, packet.data, packet.silent, size1, size2,
-                       buffer.getWritePointer (0, start2), buffer.getWritePointer (1, start2));
-
-    fifo.finishedWrite (size1 + size2);
-    framesWritten.fetch_add ((juce::uint64) (size1 + size2), std::memory_order_release);
+    fifo.write (packet.numFrames, [&] (float* left, float* right, int firstFrame, int count)
+    {
+        convertPacket (format, packet.data, packet.silent, firstFrame, count, left, right);
+    });
 }
 
 //==============================================================================

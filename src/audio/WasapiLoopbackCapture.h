@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/LoopbackCaptureControl.h"
+#include "audio/StereoFifo.h"
 #include "platform/SystemLoopbackStream.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -67,11 +68,10 @@ private:
     void resetState();
     void setLastError (const juce::String& text);
     void setDeviceId (const juce::String& id);
-    int getNumStale (int numReady) const;
-    void dropStale();
 
-    juce::AudioBuffer<float> buffer { 2, fifoFrames };
-    juce::AbstractFifo fifo { fifoFrames };
+    // Emptied by its reader only: a reset marks everything written so far as stale, and the reader passes
+    // over it at its next read or skip. Frames of a restarted capture are kept.
+    StereoFifo fifo { fifoFrames };
     std::atomic<bool> capturing { false };
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<int> numChannels { 0 };
@@ -79,12 +79,6 @@ private:
     juce::String lastError;
     juce::CriticalSection deviceIdLock;
     juce::String deviceId;
-
-    // The FIFO is emptied by its reader only: a reset marks everything written so far as stale, and the
-    // reader passes over it at its next read or skip. Frames of a restarted capture are kept.
-    std::atomic<juce::uint64> framesWritten { 0 };   // the capture thread's count
-    std::atomic<juce::uint64> staleUpTo { 0 };       // set by resetState while the thread is stopped
-    std::atomic<juce::uint64> framesRead { 0 };      // the reader's count
 
     // The default output as the server last named it, kept current by the capture thread.
     juce::CriticalSection defaultOutputLock;

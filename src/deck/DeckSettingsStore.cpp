@@ -59,11 +59,11 @@ namespace
         return value;
     }
 
-    // The shortest text that reads back as the same float, so a stored "0.8" stays "0.8".
+    // The shortest plain decimal that reads back as the same float, so a stored "0.8" stays "0.8".
     juce::String numberText (float value)
     {
-        char buffer[32];
-        const auto [stop, error] = std::to_chars (buffer, buffer + sizeof (buffer), value);
+        char buffer[64]; // room for any finite float in fixed notation
+        const auto [stop, error] = std::to_chars (buffer, buffer + sizeof (buffer), value, std::chars_format::fixed);
         jassert (error == std::errc());
         return juce::String (buffer, (size_t) (stop - buffer));
     }
@@ -139,6 +139,9 @@ DeckSettingsStore::DeckSettingsStore (const juce::File& folder)
 {
     properties.setStorageParameters (makeOptions (folder == juce::File() ? getDefaultFolder() : folder));
     userSettings = properties.getUserSettings();
+
+    // With an absolute folder the "common" file JUCE opens as a fallback is this very file: read one copy.
+    userSettings->setFallbackPropertySet (nullptr);
     fileReadable = userSettings->isValidFile();
 }
 

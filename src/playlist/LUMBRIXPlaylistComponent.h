@@ -82,6 +82,9 @@ public:
     /** What the deck hands the panel, by name; each may be empty. */
     struct Callbacks
     {
+        // Not an aggregate: set by name, so no brace list can fill the fields by position.
+        Callbacks() {}
+
         std::function<std::vector<PlaylistRowData>()> getRows;
         std::function<void (int)> onPlayRow;
         std::function<void()> onPrevious;

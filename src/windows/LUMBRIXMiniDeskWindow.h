@@ -44,6 +44,9 @@ public:
     /** The deck's side; each may be empty. */
     struct Callbacks
     {
+        // Not an aggregate: set by name, so no brace list can fill the fields by position.
+        Callbacks() {}
+
         SkinSetter setSkin;
         SkinGetter getSkin;
         LevelSetter setReferenceLevel;

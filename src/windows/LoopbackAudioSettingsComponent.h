@@ -20,6 +20,9 @@ public:
     /** How the panel reads and switches the deck's Loopback; each may be empty. */
     struct Callbacks
     {
+        // Not an aggregate: set by name, so no brace list can fill the fields by position.
+        Callbacks() {}
+
         std::function<void (bool)> setLoopbackEnabled;
         std::function<bool()> isLoopbackEnabled;
         std::function<bool()> isCapturing;

@@ -1,9 +1,11 @@
 #include "AudioTestHelpers.h"
 #include "audio/MeteringAudioSource.h"
+#include "audio/StereoFifo.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -90,4 +92,120 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     EXPECT_GT (framesRead, 0);
     EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
     EXPECT_LE (framesRead, totalFrames);
+}
+
+// The capture's use of the same ring: a writer thread, the audio thread reading and skipping, and a
+// third thread (the capture's reset) marking everything stale at any moment. Frames carry their write
+// index, so what the reader gets must rise, stay paired, and after the reader marks the ring stale
+// itself, start past everything it had seen waiting.
+TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
+{
+    constexpr int bufferFrames = 262144;
+    constexpr juce::uint64 totalFrames = 1 << 22;
+
+    StereoFifo fifo (bufferFrames);
+    std::atomic<bool> done { false };
+
+    std::thread writer ([&]
+    {
+        juce::uint64 offered = 0, accepted = 0;
+
+        while (offered < totalFrames)
+        {
+            // Runs free for the first half (fills and drops), then waits for half a ring of room, so the
+            // ring wraps under the reader however the machine schedules the threads.
+            if (offered > totalFrames / 2 && fifo.getFreeSpace() < bufferFrames / 2)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+
+            const auto base = accepted;
+            const auto n = fifo.write (480, [base] (float* left, float* right, int first, int count)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    left[i] = (float) (base + (juce::uint64) (first + i));
+                    right[i] = -left[i];
+                }
+            });
+            accepted += (juce::uint64) n;
+            offered += 480;
+        }
+
+        done.store (true);
+    });
+
+    std::thread resetter ([&]
+    {
+        while (! done.load())
+        {
+            fifo.markStale();
+            std::this_thread::sleep_for (std::chrono::microseconds (300));
+        }
+    });
+
+    std::vector<float> left (4096), right (4096);
+    float last = -1.0f;
+    juce::uint64 framesRead = 0;
+    bool ordered = true, paired = true, staleGone = true, fitted = true;
+    int round = 0;
+    float mustExceed = -1.0f;
+
+    auto takeSome = [&] (int maxFrames)
+    {
+        const int n = fifo.read (left.data(), right.data(), maxFrames);
+
+        for (int i = 0; i < n; ++i)
+        {
+            ordered = ordered && left[(size_t) i] > last;
+            paired = paired && right[(size_t) i] == -left[(size_t) i];
+            last = left[(size_t) i];
+        }
+
+        if (n > 0)
+            staleGone = staleGone && left[0] > mustExceed;
+
+        framesRead += (juce::uint64) n;
+        return n;
+    };
+
+    while (! done.load())
+    {
+        fitted = fitted && fifo.getNumReady() <= bufferFrames - 1;
+
+        switch (++round % 8)
+        {
+            case 3:
+                fifo.skip (700);
+                break;
+
+            case 6:
+            {
+                // Everything waiting now, and what came before, may not be read after this.
+                const auto waiting = fifo.getNumReady();
+                mustExceed = juce::jmax (last, mustExceed) + (float) waiting - 1.0f;
+                fifo.markStale();
+                break;
+            }
+
+            default:
+                takeSome (1 + (round * 613) % 4096);
+                break;
+        }
+
+        std::this_thread::yield();
+    }
+
+    writer.join();
+    resetter.join();
+
+    while (takeSome (4096) > 0) {}
+
+    EXPECT_TRUE (ordered);
+    EXPECT_TRUE (paired);
+    EXPECT_TRUE (staleGone);
+    EXPECT_TRUE (fitted);
+    EXPECT_GT (framesRead, 0u);
+    EXPECT_GT (last, (float) bufferFrames);   // the ring wrapped under the reader
 }

@@ -7,10 +7,12 @@
 #include "audio/LUMBRIXSourceRouter.h"
 #include "audio/MeteringAudioSource.h"
 #include "audio/RawSampleClipSource.h"
+#include "audio/StereoFifo.h"
 
 #include "common/allocation/AllocationCounter.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <limits>
@@ -141,4 +143,41 @@ TEST (AudioThread, OurReadersNeverAllocateAfterOpening)
 
         EXPECT_EQ (allocations::getCount(), 0) << file.getFileName();
     }
+}
+
+// Both FIFOs of the audio path are this ring: once built, neither side allocates, full or wrapping.
+TEST (AudioThread, TheStereoFifoNeverAllocatesAfterConstruction)
+{
+    namespace allocations = lumbrix::test::allocations;
+
+    if (! allocations::canCount())
+        GTEST_SKIP() << "the sanitizer's allocator cannot be counted";
+
+    StereoFifo fifo (4096);
+    std::vector<float> left (1000, 0.25f), right (1000, -0.25f);
+    int moved = 0;
+
+    allocations::setCountingOnThisThread (true);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        moved += fifo.write (left.data(), right.data(), 1000);   // fills, then drops
+        moved += fifo.write (700, [] (float* l, float* r, int, int count)
+        {
+            std::fill_n (l, count, 0.5f);
+            std::fill_n (r, count, -0.5f);
+        });
+        moved += fifo.read (left.data(), right.data(), 900);
+        moved += fifo.skip (300);
+
+        if (round % 7 == 0)
+            fifo.markStale();
+
+        moved += fifo.getNumReady();
+    }
+
+    allocations::setCountingOnThisThread (false);
+
+    EXPECT_EQ (allocations::getCount(), 0);
+    EXPECT_GT (moved, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sys/resource.h>
 
@@ -263,6 +264,27 @@ TEST (DeckSettingsStore, FreshFileHoldsTheKeysInTheirOrderWithTheDeviceStateLast
     EXPECT_EQ (storedKeyOrder (settingsFile (scratch)), expected);
 }
 
+TEST (DeckSettingsStore, VolumeIsWrittenWithinItsRange)
+{
+    const std::pair<float, const char*> cases[] = {
+        { std::numeric_limits<float>::quiet_NaN(), "0.8" },
+        { std::numeric_limits<float>::infinity(), "0.8" },
+        { 1.25f, "1" },
+        { -0.5f, "0" },
+        { 0.001f, "0.001" },
+        { 0.00002f, "0.00002" },
+    };
+
+    for (const auto& [volume, written] : cases)
+    {
+        SCOPED_TRACE (volume);
+        ScratchFolder scratch;
+        DeckSettingsStore store (scratch.getFolder());
+        ASSERT_TRUE (store.save (settingsWith ([v = volume] (DeckSettings& s) { s.volume = v; }), std::nullopt));
+        EXPECT_EQ (storedValues (store.getFile())["volume"], written);
+    }
+}
+
 TEST (DeckSettingsStore, DeviceStateIsWrittenOnlyWhenGivenAndOtherwiseKept)
 {
     ScratchFolder scratch;
@@ -317,6 +339,9 @@ TEST (DeckSettingsStore, SaveThatChangesNothingLeavesTheFileAlone)
     const auto bytes = file.loadFileAsString();
     ASSERT_TRUE (file.setLastModificationTime (oldTime));
 
+    // The state is kept as an element, in the form JUCE's own reader hands back.
+    EXPECT_TRUE (bytes.contains ("<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"pulse\" audioDeviceRate=\"48000.0\"/>")) << bytes;
+
     for (int launch = 0; launch < 2; ++launch)
     {
         SCOPED_TRACE (launch);
@@ -349,7 +374,7 @@ TEST (DeckSettingsStore, ThemeOnlySaveTouchesNothingElse)
 
 TEST (DeckSettingsStore, StylesTextComesBackExactlyThroughEveryRewrite)
 {
-    const juce::String texts[] = {
+    const char* const texts[] = {
         "",
         "<MYSTYLES><STYLE name=\"Night\" theme=\"deepTeal\"/></MYSTYLES>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<MYSTYLES schemaVersion=\"7\">\n  <!-- from a newer build -->\n"
@@ -363,9 +388,9 @@ TEST (DeckSettingsStore, StylesTextComesBackExactlyThroughEveryRewrite)
         "<unclosed",
     };
 
-    for (const auto& rawText : texts)
+    for (const auto* utf8 : texts)
     {
-        const auto text = juce::String::fromUTF8 (rawText.toRawUTF8());
+        const auto text = juce::String::fromUTF8 (utf8);
         SCOPED_TRACE (text);
         ScratchFolder scratch;
 

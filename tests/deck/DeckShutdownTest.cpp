@@ -43,14 +43,14 @@ namespace
     {
         juce::Component::SafePointer<MainComponent> safe (&deck);
         auto& chain = deck.getAudioChain();
-        auto* panel = new LoopbackAudioSettingsComponent (chain.getDeviceManager(), false, {
-            .setLoopbackEnabled = [] (bool) {},
-            .isLoopbackEnabled = [safe] { return safe != nullptr && safe->isLoopbackActive(); },
-            .isCapturing = [safe] { return safe != nullptr && safe->getAudioChain().getCapture().isCapturing(); },
-            .getCaptureSampleRate = [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getSampleRate() : 0.0; },
-            .getCaptureChannelCount = [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getNumChannels() : 0; },
-            .isExclusiveModeDevice = [] { return false; },
-        });
+        LoopbackAudioSettingsComponent::Callbacks callbacks;
+        callbacks.setLoopbackEnabled = [] (bool) {};
+        callbacks.isLoopbackEnabled = [safe] { return safe != nullptr && safe->isLoopbackActive(); };
+        callbacks.isCapturing = [safe] { return safe != nullptr && safe->getAudioChain().getCapture().isCapturing(); };
+        callbacks.getCaptureSampleRate = [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getSampleRate() : 0.0; };
+        callbacks.getCaptureChannelCount = [safe] { return safe != nullptr ? safe->getAudioChain().getCapture().getNumChannels() : 0; };
+        callbacks.isExclusiveModeDevice = [] { return false; };
+        auto* panel = new LoopbackAudioSettingsComponent (chain.getDeviceManager(), false, std::move (callbacks));
         panel->setSize (590, 450);
 
         juce::DialogWindow::LaunchOptions options;

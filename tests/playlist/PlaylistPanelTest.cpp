@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using lumbrix::playlist::SortKey;
 using lumbrix::playlist::SortSpec;
 using lumbrix::test::FakeDeck;
 using lumbrix::test::PeerMouse;
 using lumbrix::test::pumpMessages;
 using lumbrix::test::pumpUntil;
+
+// Filled by name only: a positional brace list of nineteen callbacks must not compile.
+static_assert (! std::is_aggregate_v<LUMBRIXPlaylistComponent::Callbacks>);
 
 namespace
 {

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
+
+// Filled by name only: a positional brace list of six look-alike callbacks must not compile.
+static_assert (! std::is_aggregate_v<LoopbackAudioSettingsComponent::Callbacks>);
 
 namespace
 {

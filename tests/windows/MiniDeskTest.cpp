@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
+
+// Filled by name only: a positional brace list of the four callbacks must not compile.
+static_assert (! std::is_aggregate_v<LUMBRIXMiniDeskWindow::Callbacks>);
 
 namespace
 {
