@@ -67,12 +67,26 @@ TEST (DeckBoxes, JuceBoxesCarryTheirTextsAndAnswer)
     for (const auto& k : { Case { 1, true }, Case { 0, false } })
     {
         std::optional<std::optional<juce::String>> answer;
-        notifier.showTextPrompt ("Save style", "Name", "Old", nullptr,
-                                 [&answer] (std::optional<juce::String> text) { answer = text; });
+        DeckNotifier::TextPrompt prompt;
+        prompt.title = "Save style";
+        prompt.text = "Name";
+        prompt.initialText = "Old";
+        prompt.firstButton = "SAVE";
+        prompt.secondButton = "CANCEL";
+        prompt.editorName = "styleName";
+        prompt.maxLength = 5;
+        notifier.showTextPrompt (prompt, nullptr, [&answer] (std::optional<juce::String> text) { answer = text; });
         ASSERT_NE (topBox(), nullptr);
-        ASSERT_NE (topBox()->getTextEditor ("text"), nullptr);
-        EXPECT_EQ (topBox()->getTextEditorContents ("text"), "Old");
-        topBox()->getTextEditor ("text")->setText ("New");
+        auto* editor = topBox()->getTextEditor ("styleName");
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (buttonTexts (*topBox()), juce::StringArray ("SAVE", "CANCEL"));
+        EXPECT_EQ (topBox()->getTextEditorContents ("styleName"), "Old");
+        EXPECT_EQ (editor->getHighlightedText(), "Old");
+        editor->setText ({});
+        editor->insertTextAtCaret ("Newer");
+        editor->insertTextAtCaret ("Longer");
+        EXPECT_EQ (editor->getText(), "Newer");
+        editor->setText ("New");
         answerTopBox (k.result);
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (*answer, k.expected ? std::optional<juce::String> ("New") : std::nullopt);
@@ -92,8 +106,9 @@ TEST (DeckBoxes, CloseAllCancelsEveryOpenBox)
     notifier.showMessage (DeckNotifier::Icon::info, "One", "text", nullptr);
     notifier.showOkCancel (DeckNotifier::Icon::warning, "Two", "text", "OK", "Cancel", nullptr,
                            [&okAnswers] (bool ok) { okAnswers.push_back (ok); });
-    notifier.showTextPrompt ("Three", "text", "x", nullptr,
-                             [&textAnswer] (std::optional<juce::String> text) { textAnswer = text; });
+    DeckNotifier::TextPrompt prompt;
+    prompt.title = "Three";
+    notifier.showTextPrompt (prompt, nullptr, [&textAnswer] (std::optional<juce::String> text) { textAnswer = text; });
     EXPECT_EQ (notifier.getNumOpen(), 3);
 
     notifier.closeAll();
