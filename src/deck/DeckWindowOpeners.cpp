@@ -36,7 +36,7 @@ int DeckWindowOpeners::settingsContentHeight (int frameTopAndBottom) noexcept
     return juce::jmax (settingsMinContentHeight, settingsHeight - frameTopAndBottom);
 }
 
-juce::DialogWindow* DeckWindowOpeners::showAudioSettings()
+LoopbackAudioSettingsComponent::Callbacks DeckWindowOpeners::makeSettingsCallbacks (MainComponent& deck)
 {
     juce::Component::SafePointer<MainComponent> safeDeck (&deck);
 
@@ -60,9 +60,13 @@ juce::DialogWindow* DeckWindowOpeners::showAudioSettings()
         return safeDeck != nullptr ? safeDeck->getAudioChain().getCapture().getNumChannels() : 0;
     };
     callbacks.isExclusiveModeDevice = [safeDeck] { return safeDeck != nullptr && safeDeck->isExclusiveModeDevice(); };
+    return callbacks;
+}
 
+juce::DialogWindow* DeckWindowOpeners::showAudioSettings()
+{
     auto panel = std::make_unique<LoopbackAudioSettingsComponent> (deck.getAudioChain().getDeviceManager(),
-                                                                   deck.isLoopbackActive(), std::move (callbacks));
+                                                                   deck.isLoopbackActive(), makeSettingsCallbacks (deck));
     panel->setSize (settingsWidth, settingsHeight);
 
     juce::DialogWindow::LaunchOptions options;
@@ -93,10 +97,9 @@ juce::DialogWindow* DeckWindowOpeners::showAboutWindow()
     return deck.launchDialog (options);
 }
 
-std::unique_ptr<LUMBRIXMiniDeskWindow> DeckWindowOpeners::createMiniDesk()
+LUMBRIXMiniDeskWindow::Callbacks DeckWindowOpeners::makeMiniDeskCallbacks (MainComponent& deck)
 {
     juce::Component::SafePointer<MainComponent> safeDeck (&deck);
-    auto& c = deck.getControls();
 
     LUMBRIXMiniDeskWindow::Callbacks callbacks;
     callbacks.setSkin = [safeDeck] (AnalogVUMeter::Skin skin)
@@ -123,5 +126,11 @@ std::unique_ptr<LUMBRIXMiniDeskWindow> DeckWindowOpeners::createMiniDesk()
         return VUCalibrationKnob::kVuReferencePresets[(size_t) index];
     };
 
-    return std::make_unique<LUMBRIXMiniDeskWindow> (&c.vuLeft, &c.vuRight, std::move (callbacks));
+    return callbacks;
+}
+
+std::unique_ptr<LUMBRIXMiniDeskWindow> DeckWindowOpeners::createMiniDesk()
+{
+    auto& c = deck.getControls();
+    return std::make_unique<LUMBRIXMiniDeskWindow> (&c.vuLeft, &c.vuRight, makeMiniDeskCallbacks (deck));
 }
