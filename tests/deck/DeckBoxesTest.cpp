@@ -1,6 +1,7 @@
 #include "common/MessagePump.h"
 #include "deck/DeckDialogs.h"
 #include "deck/JuceDeckNotifier.h"
+#include "platform/X11WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,38 @@ TEST (DeckBoxes, DialogsClosedByTheUserAreForgottenAndTheRestCloseTogether)
     EXPECT_EQ (dialogs.getNumOpen(), 0);
     for (auto& d : opened)
         EXPECT_EQ (d, nullptr);
+}
+
+// While the deck is kept on top through the window manager, its boxes and dialogs are kept above too,
+// or the deck could cover a modal box and look frozen.
+TEST (DeckBoxes, BoxesAndDialogsAreKeptAboveOnlyWhenAsked)
+{
+    if (! lumbrix::test::hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    for (const bool above : { false, true })
+    {
+        SCOPED_TRACE (above);
+        JuceDeckNotifier notifier;
+        notifier.setBoxesAbove (above);
+        notifier.showMessage (DeckNotifier::Icon::info, "Above", "text", nullptr);
+        ASSERT_NE (topBox(), nullptr);
+        juce::Component::SafePointer<juce::Component> box (topBox());
+        lumbrix::test::pumpUntil ([&box, above] { return box != nullptr && X11WindowState::isKeptAbove (*box) == above; }, 1000);
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (X11WindowState::isKeptAbove (*box), above);
+        notifier.closeAll();
+
+        DeckDialogs dialogs;
+        dialogs.setDialogsAbove (above);
+        juce::DialogWindow::LaunchOptions options;
+        auto* content = new juce::Component();
+        content->setSize (200, 100);
+        options.content.setOwned (content);
+        options.dialogTitle = "Dialog above";
+        juce::Component::SafePointer<juce::DialogWindow> dialog (dialogs.launch (options));
+        ASSERT_NE (dialog, nullptr);
+        lumbrix::test::pumpUntil ([&dialog, above] { return dialog != nullptr && X11WindowState::isKeptAbove (*dialog) == above; }, 1000);
+        EXPECT_EQ (X11WindowState::isKeptAbove (*dialog), above);
+    }
 }

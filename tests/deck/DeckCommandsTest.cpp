@@ -335,3 +335,38 @@ TEST (DeckCommands, MainMenuCommands)
     EXPECT_FALSE (stored->getBoolValue ("tooltipsEnabled", true));
     EXPECT_TRUE (stored->getBoolValue ("randomThemeOnLaunch", false));
 }
+
+TEST (DeckCommands, MenusOpenFromTheirKeysAndResultsAfterTheDeckDoNothing)
+{
+    if (! lumbrix::test::hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    DeckPlayRig rig;
+    auto& deck = *rig.deck;
+    deck.setBounds (0, 0, 800, 450);
+    deck.addToDesktop (0);
+    deck.setVisible (true);
+    lumbrix::test::pumpMessages (50);
+
+    // A right click on any symbol key opens the context menu there.
+    for (auto* button : deck.getControls().getSymbolButtons())
+    {
+        SCOPED_TRACE (button->getName());
+        ASSERT_NE (button->onRightClick, nullptr);
+        button->onRightClick ({ 3, 3 });
+        lumbrix::test::pumpMessages (20);
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+        lumbrix::test::pumpMessages (20);
+    }
+
+    auto& key = deck.getControls().menuButton;
+    key.triggerClick();
+    lumbrix::test::pumpMessages (20);
+    EXPECT_TRUE (key.getToggleState());
+
+    deck.showContextMenu ({ 100, 100 });
+    lumbrix::test::pumpMessages (20);
+    rig.deck.reset();
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    lumbrix::test::pumpMessages (50);
+}
