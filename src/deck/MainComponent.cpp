@@ -106,6 +106,7 @@ MainComponent::MainComponent (DeckEnvironment env)
 MainComponent::~MainComponent()
 {
     alive = false;
+    playlistOperations.closeAsyncRequests();
     playlistRefreshCallback = nullptr;
 
     choosers.closeAll();
@@ -326,8 +327,18 @@ void MainComponent::wireControls()
     };
     c.fixedZeroDbButton.onClick = [this] { onFixedZeroDbClicked(); };
 
-    // With nothing loaded the key will open the chooser; until then it has nothing to toggle.
-    c.playPauseButton.onClick = [this] { togglePlayPause(); };
+    // With nothing loaded (and Loopback off) there is nothing to toggle: the key opens the chooser.
+    c.playPauseButton.onClick = [this]
+    {
+        if (! hasReaderSource() && ! isLoopbackActive())
+            openFileChooser();
+        else
+            togglePlayPause();
+    };
+    c.openButton.onClick = [this] { openFileChooser(); };
+    c.playlistButton.onClick = [this] { showPlaylistWindow(); };
+    c.previousButton.onClick = [this] { previousTrack(); };
+    c.nextButton.onClick = [this] { nextTrack(); };
     c.stopButton.onClick = [this] { stopPlayback(); };
 
     c.loopbackButton.onClick = [this]
@@ -562,6 +573,14 @@ void MainComponent::launchChooser (DeckChoosers::Slot slot, const juce::String& 
                                    std::function<void (const juce::Array<juce::File>&)> onResult)
 {
     choosers.launch (slot, title, initialFolder, patterns, flags, std::move (onResult));
+}
+
+void MainComponent::filesDropped (const juce::StringArray& paths, int, int)
+{
+    const auto files = DeckPlaylistOperations::collectPaths (paths);
+
+    if (! files.isEmpty())
+        replacePlaylist (files, true);
 }
 
 void MainComponent::changeListenerCallback (juce::ChangeBroadcaster*)

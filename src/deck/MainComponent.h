@@ -11,6 +11,9 @@
 #include "deck/DeckMenus.h"
 #include "deck/DeckMyStyles.h"
 #include "deck/DeckPlayState.h"
+#include "deck/AudioFileCollector.h"
+#include "deck/DeckPlaylistOperations.h"
+#include "deck/PlaylistBridge.h"
 #include "deck/DeckReadouts.h"
 #include "deck/DeckTick.h"
 #include "deck/DeckTransport.h"
@@ -34,6 +37,7 @@ class LUMBRIXPlaylistWindow;
 */
 class MainComponent : public juce::Component,
                       public juce::ChangeListener,
+                      public juce::FileDragAndDropTarget,
                       public juce::Timer
 {
 public:
@@ -119,6 +123,45 @@ public:
     void matchOutputSampleRate()                            { transportControl.matchOutputSampleRate(); }
     void onFixedZeroDbClicked()                             { transportControl.onFixedZeroDbClicked(); }
     bool hasReaderSource() const noexcept                   { return transportControl.hasReaderSource(); }
+
+    //==============================================================================
+    // The playlist: choosers, edits, steps (DeckPlaylistOperations) and its window (PlaylistBridge).
+    void openFileChooser()                                  { playlistOperations.openFileChooser(); }
+    void chooseFilesToAdd()                                 { playlistOperations.chooseFilesToAdd(); }
+    void chooseFolderToAdd()                                { playlistOperations.chooseFolderToAdd(); }
+    static bool isSupportedAudioFile (const juce::File& file) { return AudioFileCollector::isSupportedAudioFile (file); }
+    void replacePlaylist (const juce::Array<juce::File>& files, bool startPlaying)
+    {
+        playlistOperations.replacePlaylist (files, startPlaying);
+    }
+    void insertFilesIntoPlaylist (const juce::Array<juce::File>& files, bool skipPresent)
+    {
+        playlistOperations.insertFilesIntoPlaylist (files, skipPresent);
+    }
+    void removePlaylistRow (int row)                        { playlistOperations.removePlaylistRow (row); }
+    void clearPlaylist()                                    { playlistOperations.clearPlaylist(); }
+    void movePlaylistRow (int fromRow, int toRow)           { playlistOperations.movePlaylistRow (fromRow, toRow); }
+    void setPlaylistSortSpec (lumbrix::playlist::SortSpec spec) { playlistOperations.setPlaylistSortSpec (spec); }
+    bool playPlaylistIndex (int row, bool startPlaying)     { return playlistOperations.playPlaylistIndex (row, startPlaying); }
+    void previousTrack()                                    { playlistOperations.previousTrack(); }
+    void nextTrack()                                        { playlistOperations.nextTrack(); }
+    void notifyPlaylistChanged()                            { playlistOperations.notifyPlaylistChanged(); }
+    void seekBy (double seconds)                            { playlistOperations.seekBy (seconds); }
+    void nudgeVolume (double delta)                         { playlistOperations.nudgeVolume (delta); }
+    void stepVuCalibration (int direction)                  { playlistOperations.stepVuCalibration (direction); }
+
+    /** Drops on the deck replace the playlist and play from its first entry. */
+    bool isInterestedInFileDrag (const juce::StringArray& paths) override
+    {
+        return DeckPlaylistOperations::isInterestedInPaths (paths);
+    }
+    void filesDropped (const juce::StringArray& paths, int x, int y) override;
+
+    void showPlaylistWindow()                               { playlistBridge.showPlaylistWindow(); }
+    std::vector<lumbrix::playlist::PlaylistRowData> snapshotPlaylistRows() const { return playlistBridge.snapshotPlaylistRows(); }
+    LUMBRIXPlaylistWindow* getPlaylistWindow() const noexcept { return playlistWindow.get(); }
+    DeckPlaylistOperations& getPlaylistOperations() noexcept { return playlistOperations; }
+    std::shared_ptr<lumbrix::playlist::MetadataCache> getMetadataCache() const { return metadataCache; }
 
     //==============================================================================
     // Loopback (DeckLoopback).
@@ -267,8 +310,6 @@ private:
     DeckChoosers choosers;
     std::unique_ptr<LUMBRIXPlaylistWindow> playlistWindow;
     std::function<void()> playlistRefreshCallback;
-    int openRequestCounter = 0;
-    bool asyncRequestsClosed = false;
     bool alive = true;
     DeckDialogs dialogs;
 
@@ -303,6 +344,11 @@ private:
     DeckTransport transportControl { *this, playState };
     DeckLoopback loopback { *this, playState };
     DeckTick tick { *this };
+    DeckPlaylistOperations playlistOperations { *this };
+    PlaylistBridge playlistBridge { *this };
+
+    // The bridge creates the window and sets the refresh; the deck deletes both in its destructor.
+    friend class PlaylistBridge;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };
