@@ -23,8 +23,9 @@ namespace
         g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
     }
 
+    // maxGlow: how far the halo may reach from the centre before it would touch the caption.
     void drawLed (juce::Graphics& g, juce::Point<float> centre, float r, float k, const LedColours& c,
-                  bool lit, bool enabled)
+                  bool lit, bool enabled, float maxGlow)
     {
         if (! enabled)
         {
@@ -38,7 +39,7 @@ namespace
         if (lit)
         {
             g.setColour (juce::Colour (c.litGlow));
-            fillCircle (g, centre, 1.9f * r);
+            fillCircle (g, centre, juce::jmin (1.9f * r, maxGlow));
             g.setColour (juce::Colour (c.litBody));
             fillCircle (g, centre, r);
             g.setColour (juce::Colour (c.litHighlight));
@@ -47,7 +48,7 @@ namespace
         }
 
         g.setColour (juce::Colour (c.unlitGlow));
-        fillCircle (g, centre, 1.45f * r);
+        fillCircle (g, centre, juce::jmin (1.45f * r, maxGlow));
         g.setColour (juce::Colour (c.unlitBody));
         fillCircle (g, centre, r);
         g.setColour (juce::Colour (c.unlitOutline));
@@ -150,14 +151,15 @@ void DigitalPanelButton::paintButton (juce::Graphics& g, bool isMouseOver, bool 
     if (hasLed (style))
     {
         const auto r = 3.37f * k;
-        const auto gap = style == 3 ? 1.25f * k : 3.0f * k;
+        const auto gap = style == 3 ? 2.4f * k : 3.0f * k;
         // A wider fallback face must not push the caption off the key: it is squeezed instead.
         const auto room = bounds.getWidth() - 2.0f * (float) juce::roundToInt (3.0f * k) - 2.0f * r - gap;
         const auto captionWidth = juce::jmax (1.0f, juce::jmin (font.getStringWidthFloat (caption) + 2.0f * k, room));
         const auto total = 2.0f * r + gap + captionWidth;
         const auto left = bounds.getCentreX() - total * 0.5f;
 
-        drawLed (g, { left + r, bounds.getCentreY() }, r, k, style == 4 ? redLed : greenLed, lit, enabled);
+        drawLed (g, { left + r, bounds.getCentreY() }, r, k, style == 4 ? redLed : greenLed, lit, enabled,
+                 r + gap - 1.0f * k);
 
         captionArea = juce::Rectangle<float> (left + 2.0f * r + gap, bounds.getY(), captionWidth, bounds.getHeight())
                           .getSmallestIntegerContainer()

@@ -181,8 +181,19 @@ void HardwareSymbolButton::paintButton (juce::Graphics& g, bool isMouseOver, boo
     g.fillRoundedRectangle (key.translated (0.0f, sunk ? 0.5f * k : 1.2f * k), corner);
 
     const auto face = sunk ? key.translated (0.0f, 0.5f * k) : key;
-    const auto top = sunk ? c[5] : (isMouseOver && enabled ? c[1].brighter (0.14f) : c[1]);
-    const auto bottom = sunk ? c[0].darker (0.08f) : c[0];
+    auto top = sunk ? c[5] : (isMouseOver && enabled ? c[1].brighter (0.14f) : c[1]);
+    auto bottom = sunk ? c[0].darker (0.08f) : c[0];
+
+    // A latched key is warmed by its backlight, so it reads as "on" and not merely as held down
+    // (on the light chassis a plain sunk face looked greyed out).
+    const auto amber = getSymbolColour ((int) themeIndex);
+    const bool lightChassis = themeIndex == ChassisTheme::warmIvory;
+
+    if (latched && enabled)
+    {
+        top = top.interpolatedWith (amber, lightChassis ? 0.2f : 0.12f);
+        bottom = bottom.interpolatedWith (amber, lightChassis ? 0.14f : 0.08f);
+    }
 
     g.setGradientFill (juce::ColourGradient (top.withMultipliedAlpha (alpha), 0.0f, face.getY(),
                                              bottom.withMultipliedAlpha (alpha), 0.0f, face.getBottom(), false));
@@ -224,16 +235,26 @@ void HardwareSymbolButton::paintButton (juce::Graphics& g, bool isMouseOver, boo
     if (sunk)
         box = box.translated (0.0f, 0.5f * k);
 
-    // A latched key is backlit: a soft pool of the symbol's amber behind the symbol.
+    // A latched key is backlit: a soft pool of the symbol's amber behind the symbol, and a lit
+    // indicator line along its foot that a key only held down never shows.
     if (latched && enabled && symbolKind >= 0 && symbolKind <= 11)
     {
         const auto glow = box.expanded (0.35f * box.getWidth());
-        g.setGradientFill (juce::ColourGradient (getSymbolColour ((int) themeIndex).withAlpha (0.3f), glow.getCentreX(), glow.getCentreY(),
-                                                 getSymbolColour ((int) themeIndex).withAlpha (0.0f), glow.getCentreX(), glow.getY(), true));
+        g.setGradientFill (juce::ColourGradient (amber.withAlpha (0.38f), glow.getCentreX(), glow.getCentreY(),
+                                                 amber.withAlpha (0.0f), glow.getCentreX(), glow.getY(), true));
         g.fillEllipse (glow);
+
+        const auto lampH = juce::jmax (1.2f, 1.5f * k);
+        const auto lamp = juce::Rectangle<float> (0.4f * face.getWidth(), lampH)
+                              .withCentre ({ face.getCentreX(), face.getBottom() - juce::jmax (1.0f, 1.4f * k) - 1.6f * k - 0.5f * lampH });
+        g.setColour (amber.withAlpha (0.35f));
+        g.fillRoundedRectangle (lamp.expanded (0.9f * k, 0.7f * k), 0.5f * lampH + 0.7f * k);
+        g.setColour (lightChassis ? amber.darker (0.15f) : amber.brighter (0.25f));
+        g.fillRoundedRectangle (lamp, 0.5f * lampH);
     }
 
-    drawSymbol (g, symbolKind, box, getSymbolColour ((int) themeIndex).withMultipliedAlpha (enabled ? 1.0f : 0.45f));
+    const auto symbolColour = latched && enabled && lightChassis ? amber.darker (0.25f) : amber;
+    drawSymbol (g, symbolKind, box, symbolColour.withMultipliedAlpha (enabled ? 1.0f : 0.45f));
 }
 
 void HardwareSymbolButton::drawSymbol (juce::Graphics& g, int kind, juce::Rectangle<float> box, juce::Colour colour)
@@ -338,6 +359,17 @@ void HardwareSymbolButton::drawSymbol (juce::Graphics& g, int kind, juce::Rectan
 
         case fullScreen:
         {
+            // Small, the ring and four short arrows melt into one blob: four corner arrows alone read better.
+            if (w < 22.0f)
+            {
+                constexpr float corners[4][2] = { { -1.0f, -1.0f }, { 1.0f, -1.0f }, { -1.0f, 1.0f }, { 1.0f, 1.0f } };
+
+                for (const auto& dir : corners)
+                    strokeArrow (g, { cx + dir[0] * 0.1f * w, cy + dir[1] * 0.1f * h },
+                                 { cx + dir[0] * 0.46f * w, cy + dir[1] * 0.46f * h }, 0.26f * w, 0.2f * w, T);
+                break;
+            }
+
             const auto d = 0.21f * w;
             g.drawEllipse (cx - 0.5f * d, cy - 0.5f * d, d, d, 0.924f * T);
 

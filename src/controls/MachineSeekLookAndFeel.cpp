@@ -35,11 +35,14 @@ void MachineSeekLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, 
     const auto a = 0.45f * s;
     const auto yb = juce::jmin (b + s, fy + fh - 0.25f);
 
+    // Near the ends the pointer stops where its foot meets the track's end rather than hang past it.
+    const auto reach = 1.12f * a;   // the glow's half base
+    const auto tip = juce::jlimit (fx + reach, juce::jmax (fx + reach, fx + (float) width - reach), p);
     juce::Path pointer;
-    pointer.addTriangle (p, b, p - a, yb, p + a, yb);
+    pointer.addTriangle (tip, b, tip - a, yb, tip + a, yb);
 
     g.setColour (juce::Colour (0x38ffae32));
-    g.fillPath (pointer, juce::AffineTransform::scale (1.12f, 1.12f, p, b));
+    g.fillPath (pointer, juce::AffineTransform::scale (1.12f, 1.12f, tip, b));
 
     g.setColour (juce::Colour (0xffffad2f));
     g.fillPath (pointer);

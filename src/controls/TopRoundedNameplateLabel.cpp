@@ -72,6 +72,10 @@ void TopRoundedNameplateLabel::paint (juce::Graphics& g)
     if (rim.isTransparent())
         rim = juce::Colour (0xff65583b);
 
+    // The enamel and its rim take on the chassis: a plate cast for that panel, not one plate for all.
+    enamel = enamel.interpolatedWith (theme[3], 0.3f);
+    rim = rim.interpolatedWith (theme[4], 0.45f);
+
     // Mounting rail along the foot, in the chassis' own dark rim colour.
     const auto railHeight = juce::jmax (1.0f, 2.6f * k);
     const auto rail = bounds.withTop (bounds.getBottom() - railHeight);

@@ -85,6 +85,12 @@ namespace DeckLayout
                  juce::jmax (1, roundEven (e * r.getWidth())), juce::jmax (1, roundEven (e * r.getHeight())) };
     }
 
+    juce::Rectangle<int> meterInterior (juce::Rectangle<int> meterBounds, float e)
+    {
+        // The widest rounded margin is the VU face's, about 5 canvas units.
+        return meterBounds.reduced ((int) std::ceil (5.5f * e) + 1);
+    }
+
     juce::Rectangle<int> mapOnMeter (juce::Rectangle<float> r, int meterWidth, int meterHeight)
     {
         // The meters' own faceplate rule, so a child lands where the meter paints its slot.

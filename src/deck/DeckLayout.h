@@ -114,6 +114,10 @@ namespace DeckLayout
     /** One design rectangle in pixels: scaled by e, moved by the origin, at least 1 x 1. */
     juce::Rectangle<int> map (juce::Rectangle<float> designRect, float e, juce::Point<int> origin);
 
+    /** The part of a meter's bounds that the meter itself paints edge to edge (all but its rounded
+        margin), at layout scale e: the deck need not paint its chassis there. */
+    juce::Rectangle<int> meterInterior (juce::Rectangle<int> meterBounds, float e);
+
     /** A rectangle on a 326 x 200 meter canvas in the pixels of a meter of that size (scaled, centred). */
     juce::Rectangle<int> mapOnMeter (juce::Rectangle<float> canvasRect, int meterWidth, int meterHeight);
 }

@@ -776,13 +776,25 @@ void MainComponent::paint (juce::Graphics& g)
     const int variant = (((int) chassisTheme * 2 + (viewMode == ViewMode::proView ? 1 : 0)) * 2
                          + (lowerPanelsSwapped ? 1 : 0)) * 2 + (playState.readoutsLive ? 1 : 0);
 
-    stillLayer.draw (g, getWidth(), getHeight(), variant, [&] (juce::Graphics& layer)
     {
+        // Where a meter paints every pixel itself, the chassis under it would only be overdrawn: at
+        // 60 Hz those areas are most of what is repainted.
+        juce::Graphics::ScopedSaveState state (g);
         auto& c = controls;
-        DeckFacePainter::paintChassis (layer, getLocalBounds(), theme, b, c.previousButton.getBounds(),
-                                       c.nextButton.getBounds(), c.proViewButton.getBounds());
-        DeckFacePainter::paintLoudnessStill (layer, lufs, b, playState.readoutsLive);
-    });
+
+        for (juce::Component* meter : { (juce::Component*) &c.vuLeft, (juce::Component*) &c.vuRight,
+                                        (juce::Component*) &c.levelMeter, (juce::Component*) &c.rta,
+                                        (juce::Component*) &c.fft })
+            if (meter->isVisible())
+                g.excludeClipRegion (DeckLayout::meterInterior (meter->getBounds(), layout.scale));
+
+        stillLayer.draw (g, getWidth(), getHeight(), variant, [&] (juce::Graphics& layer)
+        {
+            DeckFacePainter::paintChassis (layer, getLocalBounds(), theme, b, c.previousButton.getBounds(),
+                                           c.nextButton.getBounds(), c.proViewButton.getBounds());
+            DeckFacePainter::paintLoudnessStill (layer, lufs, b, playState.readoutsLive);
+        });
+    }
 
     if (lufs.panel.isEmpty() || ! g.clipRegionIntersects (lufs.panel))
         return;

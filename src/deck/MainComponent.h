@@ -326,7 +326,7 @@ private:
     float loopbackPulseBrightness = 1.0f;
 
     DeckLayout::Frame layout;
-    FaceplateLayerCache stillLayer;
+    FaceplateLayerCache stillLayer { true };
 
     // The play flags, the loaded file and the transport icon, shared by the rooms below.
     DeckPlayState playState;

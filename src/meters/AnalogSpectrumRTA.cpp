@@ -219,9 +219,11 @@ void AnalogSpectrumRTA::paint (juce::Graphics& g)
         // Peak-hold marker: a bright bar at the top of the cell it reached.
         const auto peak = peaks[(size_t) band];
         const auto markerY = SpectrumFace::levelToY (layout.graph, juce::jlimit (floorDb + cellDb, 0.0f, peak));
-        const auto active = peak > floorDb + 0.5f;
+        // A band that has held nothing shows no marker: a faint one read as a row of phantom peaks.
+        if (peak <= floorDb + 0.5f)
+            continue;
 
-        g.setColour (active ? juce::Colour (0xfffff0c6) : juce::Colour (0x30fff0c6));
+        g.setColour (juce::Colour (0xfffff0c6));
         g.fillRect (geo.columnX (band) - 0.5f, markerY - markerH * 0.5f, geo.columnWidth + 1.0f, markerH);
     }
 }

@@ -28,7 +28,7 @@ void FaceplateLayerCache::draw (juce::Graphics& g, int width, int height, int va
 
         const auto pixelW = juce::jmax (1, (int) std::ceil ((float) width * scale));
         const auto pixelH = juce::jmax (1, (int) std::ceil ((float) height * scale));
-        slot->image = juce::Image (juce::Image::ARGB, pixelW, pixelH, true, juce::SoftwareImageType());
+        slot->image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, pixelW, pixelH, true, juce::SoftwareImageType());
         slot->width = width;
         slot->height = height;
         slot->variant = variant;

@@ -11,6 +11,10 @@ class FaceplateLayerCache
 public:
     using Renderer = std::function<void (juce::Graphics&)>;
 
+    /** An opaque cache keeps its layers without alpha, for a layer that covers every pixel: drawing
+        it is then a plain copy rather than a blend. */
+    explicit FaceplateLayerCache (bool opaqueLayers = false) noexcept : opaque (opaqueLayers) {}
+
     /** Draws the layer for this size and variant, rendering it first when no slot holds it. */
     void draw (juce::Graphics& g, int width, int height, int variant, const Renderer& render);
 
@@ -25,6 +29,7 @@ private:
         juce::uint32 lastUse = 0;
     };
 
+    bool opaque;
     Slot slots[2];
     juce::uint32 useCounter = 0;
 };

@@ -264,8 +264,11 @@ void VUCalibrationKnob::paintFace (juce::Graphics& g) const
         g.setColour (selected ? selectedColour : labelColour);
         g.drawLine ({ along (a, (compact ? 1.16f : 1.22f) * R), along (a, (compact ? 1.31f : 1.38f) * R) },
                     selected ? 1.35f : 0.75f);
-        g.drawFittedText (presetText (kVuReferencePresets[(size_t) i]), getPresetLabelBounds (i).toNearestInt(),
-                          juce::Justification::centred, 1);
+        // Each value leans away from the knob inside its box, so the tick ends short of the text.
+        const auto away = i == 0 ? juce::Justification::bottomLeft : i == 1 ? juce::Justification::centredLeft
+                        : i == 4 ? juce::Justification::centredRight : i == 5 ? juce::Justification::bottomRight
+                        : juce::Justification::centredTop;
+        g.drawFittedText (presetText (kVuReferencePresets[(size_t) i]), getPresetLabelBounds (i).toNearestInt(), away, 1);
     }
 
     const auto selectedAngle = presetIndexToAngle (presetIndex);

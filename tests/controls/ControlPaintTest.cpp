@@ -165,3 +165,116 @@ TEST (RoundLoopbackButton, LampLightsWhileOn)
     key.setEnabled (false);
     EXPECT_FALSE (green()) << "a disabled key shows no lamp";
 }
+
+// Held down and latched are different states: only a latched key shows its lit foot, on dark and light chassis.
+TEST (HardwareSymbolButton, ALatchedKeyShowsALampAPressedOneDoesNot)
+{
+    for (auto theme : { ChassisTheme::flatBlack, ChassisTheme::warmIvory })
+    {
+        HardwareSymbolButton key;
+        key.setSize (28, 30);
+        key.setSymbol (HardwareSymbolButton::proView);
+        key.setSymbolScale (1.42f);
+        key.setThemeIndex (theme);
+        const auto amber = HardwareSymbolButton::getSymbolColour ((int) theme);
+
+        // The foot: below the symbol, above the key's lower lip.
+        const auto lampPixels = [&] (const juce::Image& image)
+        {
+            const auto symbolBottom = (int) std::ceil (key.getSymbolArea().getBottom()) + 1;
+            int n = 0;
+
+            for (int y = symbolBottom; y < 28; ++y)
+                for (int x = 8; x < 20; ++x)
+                    n += near (image.getPixelAt (x, y), amber, 40) ? 1 : 0;
+
+            return n;
+        };
+
+        key.setState (juce::Button::buttonDown);
+        EXPECT_EQ (lampPixels (snapshot (key)), 0) << chassisThemeToName (theme);
+
+        key.setState (juce::Button::buttonNormal);
+        key.setToggleState (true, juce::dontSendNotification);
+        EXPECT_GE (lampPixels (snapshot (key)), 4) << chassisThemeToName (theme);
+    }
+}
+
+// On the deck's smallest keys the Fullscreen symbol is four arrows reaching out to the corners.
+TEST (HardwareSymbolButton, TheSmallFullscreenSymbolReachesOutToItsCorners)
+{
+    HardwareSymbolButton key;
+    key.setSize (28, 30);
+    key.setSymbol (HardwareSymbolButton::fullScreen);
+    key.setSymbolScale (1.2f);
+    const auto image = snapshot (key);
+    const auto box = key.getSymbolArea();
+    const auto ink = HardwareSymbolButton::getSymbolColour (8);
+
+    const auto inkIn = [&] (juce::Rectangle<float> r)
+    {
+        int n = 0;
+
+        for (int y = (int) r.getY(); y < (int) std::ceil (r.getBottom()); ++y)
+            for (int x = (int) r.getX(); x < (int) std::ceil (r.getRight()); ++x)
+                n += near (image.getPixelAt (x, y), ink, 60) ? 1 : 0;
+
+        return n;
+    };
+
+    // Each arrow's tip sits in the outermost eighth of its corner (the ring-and-stubs glyph stopped well inside).
+    const auto corner = 0.12f * box.getWidth();
+    EXPECT_GT (inkIn (box.withSize (corner, corner)), 0);
+    EXPECT_GT (inkIn (box.withSize (corner, corner).withRightX (box.getRight())), 0);
+    EXPECT_GT (inkIn (box.withSize (corner, corner).withBottomY (box.getBottom())), 0);
+    EXPECT_GT (inkIn (box.withSize (corner, corner).withBottomY (box.getBottom()).withRightX (box.getRight())), 0);
+}
+
+// The lit LED's halo stops short of the caption: between them the key's own face shows.
+TEST (DigitalPanelButton, TheLitLedsHaloKeepsClearOfTheCaption)
+{
+    for (const auto* caption : { "MATCH RATE", "FIXED 0 dB" })
+    {
+        const int style = juce::String (caption) == "MATCH RATE" ? 3 : 4;
+        DigitalPanelButton key (caption, style);
+        key.setSize (64, 28);
+        key.setToggleState (true, juce::dontSendNotification);
+        const auto image = snapshot (key);
+        const auto face = image.getPixelAt (32, 4);
+        const auto text = juce::Colour (style == 3 ? 0xff91b596 : 0xffff6962);
+
+        // Along the LED's row, from the LED to the first caption ink, the bare face must show at least once.
+        bool sawFace = false, sawText = false;
+
+        for (int x = 4; x < 40 && ! sawText; ++x)
+        {
+            const auto p = image.getPixelAt (x, 14);
+            sawText = near (p, text, 50) && x > 10;
+            sawFace = sawFace || (x > 6 && near (p, face, 6));
+        }
+
+        EXPECT_TRUE (sawText) << caption;
+        EXPECT_TRUE (sawFace) << caption;
+    }
+}
+
+// The plate is cast for its chassis: its enamel differs from theme to theme, its lettering stays.
+TEST (TopRoundedNameplateLabel, EnamelFollowsTheChassisTheme)
+{
+    TopRoundedNameplateLabel plate ("nameplate", "LUMBRIX");
+    plate.setSize (92, 31);
+    plate.setColour (juce::Label::backgroundColourId, juce::Colour (0xffd9cfad));
+    plate.setColour (juce::Label::outlineColourId, juce::Colour (0xff65583b));
+
+    std::vector<juce::Colour> enamel;
+
+    for (auto theme : { ChassisTheme::fieldGreen, ChassisTheme::burgundyDeep, ChassisTheme::prussianBlue, ChassisTheme::warmIvory })
+    {
+        plate.setThemeIndex (theme);
+        enamel.push_back (snapshot (plate).getPixelAt (46, 5));
+    }
+
+    for (size_t i = 0; i < enamel.size(); ++i)
+        for (size_t j = i + 1; j < enamel.size(); ++j)
+            EXPECT_FALSE (near (enamel[i], enamel[j], 4)) << i << " " << j << " " << enamel[i].toString();
+}

@@ -210,8 +210,19 @@ TEST (MachineSeekLookAndFeel, PlayedPartLeftOfThePositionAndPointerBelowIt)
     expectColourNear (small.getPixelAt (11, 1), unplayed.withAlpha (0.68f), 3, "no played part");
     expectColourNear (small.getPixelAt (50, 1), unplayed.withAlpha (0.68f), 3, "track");
     EXPECT_EQ (small.getPixelAt (5, 1).getAlpha(), 0) << "nothing left of x";
-    expectColourNear (small.getPixelAt (10, 6), pointer, 2, "pointer at x");
-    EXPECT_EQ (small.getPixelAt (15, 6).getAlpha(), 0) << "pointer half base is 3.6";
+    // Past either end the pointer stops with its foot (3.6 half base, its glow 4.03) on the track.
+    EXPECT_EQ (small.getPixelAt (9, 6).getAlpha(), 0) << "nothing hangs left of the track";
+    expectColourNear (small.getPixelAt (14, 6), pointer, 2, "pointer just inside the left end");
+    EXPECT_EQ (small.getPixelAt (19, 6).getAlpha(), 0) << "pointer half base is 3.6";
+
+    auto end = blankImage (100, 10);
+    {
+        juce::Graphics g (end);
+        look.drawLinearSlider (g, 10, 0, 80, 10, 95.0f, 10.0f, 90.0f, juce::Slider::LinearHorizontal, slider);
+    }
+
+    EXPECT_EQ (end.getPixelAt (90, 6).getAlpha(), 0) << "nothing hangs right of the track";
+    expectColourNear (end.getPixelAt (85, 6), pointer, 2, "pointer just inside the right end");
 }
 
 TEST (AnalysisVolumeLookAndFeel, ThumbRadiusAndDisabledAlpha)

@@ -210,6 +210,22 @@ TEST (DeckFace, ViewsPlaceAndShowTheirOwnParts)
     EXPECT_EQ (d.env.readSettings()->getValue ("lowerPanelsSwapped"), "1");
 }
 
+// A deck far below its design size still gives every control it shows a pixel at least.
+TEST (DeckFace, ATinyDeckLeavesNoShownControlWithoutAPixel)
+{
+    Deck d (70, 40);
+
+    for (auto view : { ViewMode::defaultView, ViewMode::proView })
+    {
+        d.deck.setViewMode (view);
+
+        for (auto* child : d.deck.getChildren())
+            if (child->isVisible())
+                EXPECT_TRUE (child->getWidth() >= 1 && child->getHeight() >= 1)
+                    << (int) view << " " << child->getName() << " " << child->getBounds().toString();
+    }
+}
+
 // A title click on the view that is already wide changes nothing and writes nothing; the other title does both.
 TEST (DeckFace, TitleClickOnThePrimaryViewDoesNotSave)
 {
@@ -278,4 +294,42 @@ TEST (DeckFace, TrackTitlesAreShortenedInTheMiddle)
         const auto longerTail = head + "..." + name.substring (name.length() - tail.length() - 1);
         EXPECT_TRUE (font.getStringWidthFloat (longerHead) > c.width || font.getStringWidthFloat (longerTail) > c.width);
     }
+}
+
+// The deck skips its chassis under the meters' interiors, so every pixel there must be the meter's own.
+TEST (DeckFace, MetersPaintEveryPixelOfTheirInteriors)
+{
+    auto programme = DeckProgramme::music();
+    Deck d;
+    programme.startOn (d.deck);
+    auto& c = d.deck.getControls();
+
+    for (auto [w, h] : { std::pair { 800, 450 }, { 1280, 720 }, { 1920, 1080 }, { 1000, 451 } })
+        for (auto view : { ViewMode::defaultView, ViewMode::proView })
+            for (auto skin : { AnalogVUMeter::Skin::ivory, AnalogVUMeter::Skin::amberDark, AnalogVUMeter::Skin::blackMagic })
+            {
+                d.deck.setSize (w, h);
+                d.deck.setViewMode (view);
+                d.deck.setVuSkin (skin, false);
+                programme.tick (d.deck, 2);
+
+                for (juce::Component* meter : { (juce::Component*) &c.vuLeft, (juce::Component*) &c.vuRight,
+                                                (juce::Component*) &c.levelMeter, (juce::Component*) &c.rta,
+                                                (juce::Component*) &c.fft })
+                {
+                    if (! meter->isVisible())
+                        continue;
+
+                    const auto alone = meter->createComponentSnapshot (meter->getLocalBounds(), false, 1.0f);
+                    const auto inside = DeckLayout::meterInterior (meter->getLocalBounds(), d.deck.getLayout().scale);
+                    int seeThrough = 0;
+
+                    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+                        for (int x = inside.getX(); x < inside.getRight(); ++x)
+                            seeThrough += alone.getPixelAt (x, y).getAlpha() < 255 ? 1 : 0;
+
+                    EXPECT_EQ (seeThrough, 0) << w << " x " << h << " view " << (int) view << " skin " << (int) skin
+                                              << " meter at " << meter->getBounds().toString();
+                }
+            }
 }

@@ -35,7 +35,7 @@ namespace lumbrix::test
 
     DeckProgramme DeckProgramme::music()
     {
-        // Four seconds, so the loop point passes rarely; whole cycles of every partial keep it seamless.
+        // Four seconds, so the loop point passes rarely; whole cycles of every partial keep it nearly seamless.
         const int n = 4 * 48000;
         juce::AudioBuffer<float> b (2, n);
         const struct { double hz; float left, right; } partials[] = {
@@ -43,9 +43,17 @@ namespace lumbrix::test
             { 1250.0, 0.06f, 0.08f }, { 3500.0, 0.03f, 0.04f }, { 9000.0, 0.015f, 0.012f }
         };
 
+        // Under the partials a soft noise floor, tilted down towards the highs like most music, so the
+        // FFT view (which samples its curve at 192 points) has a continuous spectrum to show. Seeded: the
+        // pictures repeat exactly.
+        juce::Random random (1234);
+        float tiltLeft = 0.0f, tiltRight = 0.0f;
+
         for (int i = 0; i < n; ++i)
         {
             const auto t = (double) i / 48000.0;
+            tiltLeft = 0.97f * tiltLeft + 0.03f * (random.nextFloat() * 2.0f - 1.0f);
+            tiltRight = 0.97f * tiltRight + 0.03f * (random.nextFloat() * 2.0f - 1.0f);
             const auto swell = (float) (0.8 + 0.2 * std::sin (juce::MathConstants<double>::twoPi * 0.5 * t));
             float l = 0.0f, r = 0.0f;
 
@@ -56,8 +64,10 @@ namespace lumbrix::test
                 r += p.right * s;
             }
 
-            b.setSample (0, i, l * swell);
-            b.setSample (1, i, r * swell);
+            const auto noiseLeft = 0.5f * tiltLeft + 0.004f * (random.nextFloat() * 2.0f - 1.0f);
+            const auto noiseRight = 0.5f * tiltRight + 0.004f * (random.nextFloat() * 2.0f - 1.0f);
+            b.setSample (0, i, l * swell + noiseLeft);
+            b.setSample (1, i, r * swell + noiseRight);
         }
 
         return DeckProgramme (std::move (b));

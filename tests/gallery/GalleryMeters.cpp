@@ -3,10 +3,12 @@
 #include "meters/AnalogVUMeter.h"
 #include "meters/StereoLevelMeter.h"
 #include "meters/VUCalibrationKnob.h"
+#include "deck/ChassisThemeColours.h"
 
 namespace
 {
-    // A dark deck panel behind the non-opaque meters, so the pictures show them as mounted.
+    // A deck panel behind the non-opaque meters, so the pictures show them as mounted: dark by
+    // default, or the chassis a themed part is made for.
     template <typename Child>
     struct Mount : public juce::Component
     {
@@ -18,9 +20,10 @@ namespace
         }
 
         void resized() override           { child.setBounds (getLocalBounds()); }
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1d2a30)); }
+        void paint (juce::Graphics& g) override { g.fillAll (panel); }
 
         Child child;
+        juce::Colour panel { 0xff1d2a30 };
     };
 
     void settleNeedle (AnalogVUMeter& meter, float db)
@@ -123,6 +126,12 @@ namespace
         {
             Mount<VUCalibrationKnob> knob (104, 100);
             knob.child.setColourScheme (scheme);
+
+            // Schemes 1..9 are the chassis themes' own: mount each on its chassis, or the light
+            // chassis' dark print vanishes into the default panel.
+            if (scheme > 0)
+                knob.panel = chassisThemeColours (chassisThemeFromIndex (scheme - 1)).base;
+
             knob.child.setPresetIndex (scheme % 6, false);
             lumbrix::gallery::saveSnapshots (knob, folder, "vucal-scheme" + juce::String (scheme));
         }

@@ -102,6 +102,43 @@ TEST (AnalogSpectrumRTA, InstantRiseReleaseAndPeakHold)
     EXPECT_EQ (rta.getHold (30), 0.0f);
 }
 
+// A band that never held a level shows no peak marker: an empty analyser must not show a row of them.
+TEST (AnalogSpectrumRTA, AnEmptyAnalyserShowsNoPeakMarkers)
+{
+    AnalogSpectrumRTA rta;
+    rta.setSize (326, 200);
+    rta.reset();
+    const auto image = rta.createComponentSnapshot (rta.getLocalBounds(), true, 1.0f);
+    const auto graph = SpectrumFace::getLayout (326, 200).graph;
+
+    // The boundary between the two lowest cells and the one two cells up look alike when nothing is lit.
+    const auto rowBrightness = [&] (float db)
+    {
+        const auto y = juce::roundToInt (SpectrumFace::levelToY (graph, db));
+        float sum = 0.0f;
+
+        for (int x = (int) graph.getX(); x < (int) graph.getRight(); ++x)
+            sum += image.getPixelAt (x, y).getBrightness();
+
+        return sum;
+    };
+
+    EXPECT_NEAR (rowBrightness (-66.0f), rowBrightness (-54.0f), 0.02f * graph.getWidth());
+
+    // A real peak still draws its marker there.
+    auto bands = bandsAt (-100.0f);
+    bands.levels[10] = -66.0f;
+    rta.pushBands (bands, tick);
+    const auto lit = rta.createComponentSnapshot (rta.getLocalBounds(), true, 1.0f);
+    const auto markerRow = juce::roundToInt (SpectrumFace::levelToY (graph, -66.0f));
+    int differing = 0;
+
+    for (int x = (int) graph.getX(); x < (int) graph.getRight(); ++x)
+        differing += lit.getPixelAt (x, markerRow) != image.getPixelAt (x, markerRow) ? 1 : 0;
+
+    EXPECT_GT (differing, 3);
+}
+
 TEST (AnalogSpectrumRTA, FrameTimeIsClamped)
 {
     struct Case { double seconds; float dt; };

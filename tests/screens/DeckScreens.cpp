@@ -5,6 +5,7 @@
 #include "audio/AudioFormatting.h"
 #include "common/X11ErrorHandlers.h"
 #include "deck/DeckFacePainter.h"
+#include "deck/DeckLayout.h"
 #include "deck/DeckProgramme.h"
 #include "deck/DeckTestEnvironment.h"
 
@@ -82,7 +83,7 @@ namespace
             c.levelMeter.setSourceInfo ("Night Drive Through The Old Town", "FLAC", 48000.0, 24, 2, "00:02:47", "00:05:12");
             c.levelMeter.setTransportIcon (StereoLevelMeter::TransportIcon::play);
             showReadouts (deck, 167.0);
-            showTitle (deck, "01 Night Drive Through The Old Town (Extended Version)");
+            showTitle (deck, "01 Night Drive Through The Old Town and Far Beyond the Harbour Lights (Extended Version, 2026 Remaster)");
         }
         else if (shot.state == State::loopback)
         {
@@ -101,6 +102,48 @@ namespace
 
         if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
             std::cerr << "could not write " << file.getFullPathName() << std::endl;
+    }
+
+    // The deck's tick marks the readouts live, which adds "LUFS" under three captions; it does not run
+    // here, so that state is drawn by the painter itself, readouts included, at two sizes.
+    void renderLiveLoudnessPanel (const juce::File& folder, int width, int height)
+    {
+        const auto frame = DeckLayout::compute (width, height, ViewMode::proView, false);
+        const auto b = DeckFacePainter::paintScale (frame.canvas);
+        const auto& lp = frame.loudness;
+        const auto area = lp.panel.expanded (12);
+        juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.setOrigin (-area.getPosition());
+        DeckFacePainter::paintChassis (g, frame.canvas, chassisThemeColours (ChassisTheme::flatBlack), b, {}, {}, {});
+        DeckFacePainter::paintLoudnessStill (g, lp, b, true);
+
+        DeckFacePainter::LoudnessReadings r { -14.2f, -3.1f, -0.4f, -15.0f, false, true, true };
+        DeckFacePainter::History left {}, right {};
+
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = 0.5f + 0.3f * std::sin ((float) i * 0.2f);
+            right[i] = 0.45f + 0.35f * std::cos ((float) i * 0.13f);
+        }
+
+        DeckFacePainter::paintLoudnessLive (g, lp, r, left, right);
+
+        const char* values[] = { "-14.1", "-13.8", "-12.9", "00:03:12" };
+        const juce::uint32 colours[] = { 0xffd95a4e, 0xffe7d7b4, 0xff72b9b6, 0xffe6e8e9 };
+
+        for (int i = 0; i < 4; ++i)
+        {
+            g.setColour (juce::Colour (colours[i]));
+            g.setFont (juce::Font ((float) (i == 3 ? frame.timeFontHeight : frame.loudnessFontHeight), juce::Font::bold)
+                           .withHorizontalScale (i == 3 ? 0.82f : 0.78f));
+            g.drawFittedText (values[i], lp.readouts[(size_t) i], juce::Justification::centred, 1);
+        }
+
+        const auto file = folder.getChildFile ("loudness_panel_live_" + juce::String (width) + "x" + juce::String (height) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 
     std::vector<Shot> shots()
@@ -151,6 +194,9 @@ int main (int argc, char** argv)
 
     for (const auto& shot : all)
         render (shot, folder);
+
+    renderLiveLoudnessPanel (folder, 800, 450);
+    renderLiveLoudnessPanel (folder, 1920, 1080);
 
     std::cout << "deck screens: " << all.size() << " pictures in " << folder.getFullPathName() << std::endl;
     juce::DeletedAtShutdown::deleteAll();
