@@ -73,14 +73,11 @@ private:
     bool isInFullScreen = false;
     bool usedKioskFullScreen = false;
     bool alwaysOnTop = false;
-    int savedTitleBarHeight = 0;
     juce::Rectangle<int> savedBounds;
     ClientAspectConstrainer aspectConstrainer;
 
     // Set once the window has been shown: before that JUCE's own on-top flag is safe to use.
     bool shown = false;
-    bool decorationsRemoved = false;
-    std::vector<unsigned long> savedDecorationHints;
     juce::Rectangle<int> settledBounds;
     juce::Array<juce::Component::SafePointer<juce::Component>> boxesKeptAbove;
 
