@@ -4,6 +4,7 @@
 #include "deck/DeckTestEnvironment.h"
 #include "deck/JuceDeckNotifier.h"
 #include "deck/MainComponent.h"
+#include "platform/X11SizeHints.h"
 #include "platform/X11WindowState.h"
 
 #include <gtest/gtest.h>
@@ -177,4 +178,41 @@ TEST_F (MainWindowTest, TheStoredOnTopFlagIsTheWindowsFromItsFirstShow)
     EXPECT_TRUE (window->isDeckAlwaysOnTop());
     EXPECT_TRUE (window->isAlwaysOnTop());   // JUCE's own flag: its boxes open above the deck
     EXPECT_TRUE (pumpUntil ([&] { return hasState (native, "_NET_WM_STATE_ABOVE"); }, 3000));
+}
+
+TEST_F (MainWindowTest, TheWindowManagerKeepsTheLimitsAndTheProportionAfterEveryChange)
+{
+    open();
+
+    const auto hasDeckLimits = [this]
+    {
+        const auto limits = X11SizeHints::read (native);
+        return limits.has_value() && limits->minimum == juce::Point<int> (800, 450) && limits->maximum == juce::Point<int> (7680, 4320)
+            && limits->minAspect < 16.0 / 9.0 && limits->maxAspect > 16.0 / 9.0 && limits->maxAspect - limits->minAspect < 0.01;
+    };
+
+    // JUCE rewrites the hints when it first paints a window and at each of its own bounds changes.
+    lumbrix::test::pumpMessages (300);
+    EXPECT_TRUE (hasDeckLimits()) << "once shown";
+
+    window->setBounds (window->getBounds().withSize (1280, 720).translated (-40, -30));
+    lumbrix::test::pumpMessages (300);
+    EXPECT_TRUE (hasDeckLimits()) << "after a move and resize";
+
+    // The window manager's own moves come as configure events, after which JUCE's peer writes its
+    // min and max from the constrainer it was given.
+    const auto placed = window->getScreenPosition();
+    runTool ({ "xdotool", "windowmove", juce::String (native), "100", "120" });
+    ASSERT_TRUE (pumpUntil ([&] { return window->getScreenPosition() != placed; }, 3000));
+    lumbrix::test::pumpMessages (300);
+    EXPECT_TRUE (hasDeckLimits()) << "after a move by the window manager";
+
+    window->toggleFullScreen();
+    ASSERT_TRUE (pumpUntil ([&] { return hasState (native, "_NET_WM_STATE_FULLSCREEN"); }, 3000));
+    EXPECT_FALSE (X11SizeHints::read (native).has_value()) << "no limits in full screen";
+
+    window->toggleFullScreen();
+    ASSERT_TRUE (pumpUntil ([&] { return ! hasState (native, "_NET_WM_STATE_FULLSCREEN"); }, 3000));
+    lumbrix::test::pumpMessages (300);
+    EXPECT_TRUE (hasDeckLimits()) << "back from full screen";
 }
