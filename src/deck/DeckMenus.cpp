@@ -193,8 +193,12 @@ void DeckMenus::handleContextMenuCommand (int itemId)
 
     switch (itemId)
     {
+        case openFile:           deck.openFileChooser(); break;
+        case addFolder:          deck.chooseFolderToAdd(); break;
         case playPause:          deck.togglePlayPause(); break;
         case stop:               deck.stopPlayback(); break;
+        case previous:           deck.previousTrack(); break;
+        case next:               deck.nextTrack(); break;
         case mute:               invertPanelKey (c.muteButton); break;
         case dim:                invertPanelKey (c.dimButton); break;
         case fullscreen:         deck.toggleFullscreen(); break;
@@ -211,10 +215,11 @@ bool DeckMenus::handleShortcutKey (const juce::KeyPress& key)
     if (! action)
         return false;
 
-    return run (*action);
+    run (*action);
+    return true;
 }
 
-bool DeckMenus::run (Action action)
+void DeckMenus::run (Action action)
 {
     auto& c = deck.getControls();
 
@@ -236,18 +241,14 @@ bool DeckMenus::run (Action action)
                 invertPanelKey (c.muteButton);
             break;
 
-        // Not wired yet: their deck functions are still to come, so the keys stay free.
-        case Action::openFile:
-        case Action::seekBack:
-        case Action::seekForward:
-        case Action::previous:
-        case Action::next:
-        case Action::volumeUp:
-        case Action::volumeDown:
-        case Action::vuCalPrevious:
-        case Action::vuCalNext:
-            return false;
+        case Action::openFile:      deck.openFileChooser(); break;
+        case Action::seekBack:      deck.seekBy (-5.0); break;
+        case Action::seekForward:   deck.seekBy (5.0); break;
+        case Action::previous:      deck.previousTrack(); break;
+        case Action::next:          deck.nextTrack(); break;
+        case Action::volumeUp:      deck.nudgeVolume (0.05); break;
+        case Action::volumeDown:    deck.nudgeVolume (-0.05); break;
+        case Action::vuCalPrevious: deck.stepVuCalibration (-1); break;
+        case Action::vuCalNext:     deck.stepVuCalibration (1); break;
     }
-
-    return true;
 }

@@ -32,8 +32,7 @@ public:
     static juce::PopupMenu::Options menuOptions();
 
 private:
-    /** False for an action the deck cannot carry out yet. */
-    bool run (DeckCommands::Action action);
+    void run (DeckCommands::Action action);
     void invertPanelKey (juce::Button& key);
 
     MainComponent& deck;

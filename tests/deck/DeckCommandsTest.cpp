@@ -67,12 +67,24 @@ namespace
 
 TEST (DeckCommands, KeysDoTheirActionsAndModifiedKeysAreNotOurs)
 {
-    DeckPlayRig rig;
+    juce::StringArray choosers;
+    DeckPlayRig rig ({ { "Test Out" } }, [&choosers] (DeckEnvironment& e)
+    {
+        e.launchChooser = [&choosers] (juce::FileChooser&, int, std::function<void (const juce::Array<juce::File>&)>)
+        {
+            choosers.add (juce::String (choosers.size()));
+        };
+    });
     auto& deck = *rig.deck;
     auto& c = deck.getControls();
     auto& transport = deck.getAudioChain().getTransport();
-    const auto file = lumbrix::test::writeToneWav (rig.env.folder.file ("tone.wav"), 2.0);
-    ASSERT_TRUE (deck.loadFile (file, false));
+    const auto first = lumbrix::test::writeToneWav (rig.env.folder.file ("first.wav"), 20.0);
+    const auto second = lumbrix::test::writeToneWav (rig.env.folder.file ("second.wav"), 20.0);
+    rig.setPlaylist ({ first, second });
+    ASSERT_TRUE (rig.walk (0, false));
+    c.mainVolumeKnob.setValue (0.5, juce::sendNotificationSync);
+    const auto volume = [&c] { return c.mainVolumeKnob.getValue(); };
+    const auto current = [&deck] { return deck.getPlaylist().getCurrentIndex(); };
 
     int fullscreenToggles = 0;
     deck.setFullscreenHandlers ([&fullscreenToggles] { ++fullscreenToggles; }, [] { return false; });
@@ -89,6 +101,22 @@ TEST (DeckCommands, KeysDoTheirActionsAndModifiedKeysAreNotOurs)
     };
 
     const Case cases[] = {
+        { "Right seeks on", key (K::rightKey), true, [&] { EXPECT_NEAR (transport.getCurrentPosition(), 5.0, 0.1); } },
+        { "Right again", key (K::rightKey), true, [&] { EXPECT_NEAR (transport.getCurrentPosition(), 10.0, 0.1); } },
+        { "Left seeks back", key (K::leftKey), true, [&] { EXPECT_NEAR (transport.getCurrentPosition(), 5.0, 0.1); } },
+        { "Up", key (K::upKey), true, [&] { EXPECT_NEAR (volume(), 0.55, 1e-6); } },
+        { "Down", key (K::downKey), true, [&] { EXPECT_NEAR (volume(), 0.5, 1e-6); } },
+        { "Shift+Up", key (K::upKey, M::shiftModifier), false, [&] { EXPECT_NEAR (volume(), 0.5, 1e-6); } },
+        { "]", key (']'), true, [&] { EXPECT_FLOAT_EQ (c.vuCalKnob.getReferenceDb(), -6.0f); } },
+        { "[", key ('['), true, [&] { EXPECT_FLOAT_EQ (c.vuCalKnob.getReferenceDb(), -9.0f); } },
+        { "[ again", key ('['), true, [&] { EXPECT_FLOAT_EQ (c.vuCalKnob.getReferenceDb(), -12.0f); } },
+        { "Ctrl+Right: next", key (K::rightKey, M::ctrlModifier), true, [&] { EXPECT_EQ (current(), 1); } },
+        { "Ctrl+Left: previous", key (K::leftKey, M::ctrlModifier), true, [&] { EXPECT_EQ (current(), 0); } },
+        { "Ctrl+Shift+Right", key (K::rightKey, M::ctrlModifier | M::shiftModifier), false, [&] { EXPECT_EQ (current(), 0); } },
+        { "Alt+Right", key (K::rightKey, M::altModifier), false, [&] { EXPECT_EQ (current(), 0); } },
+        { "Ctrl+O opens", key ('O', M::ctrlModifier), true, [&] { EXPECT_EQ (choosers.size(), 1); } },
+        { "Ctrl+o opens", key ('o', M::ctrlModifier), true, [&] { EXPECT_EQ (choosers.size(), 2); } },
+        { "O alone", key ('O'), false, [&] { EXPECT_EQ (choosers.size(), 2); } },
         { "Space plays", key (K::spaceKey), true, [&] { EXPECT_TRUE (transport.isPlaying()); } },
         { "Space pauses", key (K::spaceKey), true, [&] { EXPECT_FALSE (transport.isPlaying()); } },
         { "s stops", key ('s'), true, [&] { EXPECT_FALSE (transport.isPlaying()); EXPECT_FALSE (deck.getPlayState().playbackPaused); } },
@@ -104,8 +132,8 @@ TEST (DeckCommands, KeysDoTheirActionsAndModifiedKeysAreNotOurs)
         { "l: Loopback off", key ('l'), true, [&] { EXPECT_FALSE (deck.isLoopbackActive()); EXPECT_FALSE (c.loopbackButton.getToggleState()); } },
         { "Shift+L", key ('L', M::shiftModifier), false, [&] { EXPECT_FALSE (deck.isLoopbackActive()); } },
         { "Ctrl+L", key ('L', M::ctrlModifier), false, [&] { EXPECT_FALSE (deck.isLoopbackActive()); } },
-        { "Alt+O", key ('O', M::altModifier), false, {} },
-        { "Ctrl+Shift+O", key ('O', M::ctrlModifier | M::shiftModifier), false, {} },
+        { "Alt+O", key ('O', M::altModifier), false, [&] { EXPECT_EQ (choosers.size(), 2); } },
+        { "Ctrl+Shift+O", key ('O', M::ctrlModifier | M::shiftModifier), false, [&] { EXPECT_EQ (choosers.size(), 2); } },
         { "Shift+Space", key (K::spaceKey, M::shiftModifier), false, [&] { EXPECT_FALSE (transport.isPlaying()); } },
         { "Ctrl+Space", key (K::spaceKey, M::ctrlModifier), false, [&] { EXPECT_FALSE (transport.isPlaying()); } },
         { "Escape is the window's", key (K::escapeKey), false, [&] { EXPECT_EQ (fullscreenToggles, 1); } },
@@ -263,6 +291,15 @@ TEST (DeckCommands, ContextMenuFollowsThePlayerAndLoopback)
     items = itemsOf (deck.createContextMenu());
     EXPECT_TRUE (items.at (1005).enabled);
     EXPECT_FALSE (items.at (1006).enabled);
+
+    deck.handleContextMenuCommand (1005);
+    EXPECT_EQ (deck.getPlaylist().getCurrentIndex(), 0);
+    deck.handleContextMenuCommand (1006);
+    EXPECT_EQ (deck.getPlaylist().getCurrentIndex(), 1);
+    deck.handleContextMenuCommand (1003);
+    EXPECT_TRUE (deck.getAudioChain().getTransport().isPlaying());
+    deck.handleContextMenuCommand (1004);
+    EXPECT_FALSE (deck.getAudioChain().getTransport().isPlaying());
 
     // In Loopback the MUTE key is disabled; the menu still inverts it, and the output stays silent.
     deck.setLoopbackEnabled (true);
