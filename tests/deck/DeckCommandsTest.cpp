@@ -407,3 +407,34 @@ TEST (DeckCommands, MenusOpenFromTheirKeysAndResultsAfterTheDeckDoNothing)
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     lumbrix::test::pumpMessages (50);
 }
+
+// A right click on the deck away from its keys opens the context menu; on a panel key it does not.
+TEST (DeckCommands, RightClickOnTheDeckOpensTheContextMenu)
+{
+    if (! lumbrix::test::hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    DeckPlayRig rig;
+    auto& deck = *rig.deck;
+    deck.setBounds (0, 0, 800, 450);
+    deck.addToDesktop (0);
+    deck.setVisible (true);
+    lumbrix::test::pumpMessages (50);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto rightUp = [&] (juce::Component& target, juce::Point<float> at)
+    {
+        return juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &target, &target, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+    };
+
+    deck.mouseUp (rightUp (deck, { 4.0f, 4.0f }));
+    lumbrix::test::pumpMessages (20);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+
+    auto& mute = deck.getControls().muteButton;
+    const auto centre = deck.getLocalPoint (&mute, mute.getLocalBounds().getCentre()).toFloat();
+    deck.mouseUp (rightUp (deck, centre));
+    lumbrix::test::pumpMessages (20);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+}
