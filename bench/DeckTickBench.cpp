@@ -1,6 +1,6 @@
 // The deck's 60 Hz tick on the message thread while a programme plays and everything is live: the
 // needles, the level meter, both spectrum views' analysis, the loudness readouts, TIME, the seek
-// slider and the device label (the deck is not on screen, so nothing is painted). The audio is
+// slider and the device label, in PRO VIEW (the deck is not on screen, so nothing is painted). The audio is
 // rendered between ticks on the test device and is not counted. Goal: under 3 % of a 1/60 s frame.
 #include "deck/MainComponent.h"
 #include "deck/TestAudioDeviceType.h"
@@ -59,6 +59,7 @@ namespace
             MainComponent deck (env);
             deck.stopTimer();
             deck.setSize (1600, 900);
+            deck.setViewMode (ViewMode::proView);   // the view with the most to keep up: LUFS panel and scope
             auto* device = dynamic_cast<lumbrix::test::TestAudioIODevice*> (deck.getAudioChain().getDeviceManager().getCurrentAudioDevice());
 
             auto& playlist = deck.getPlaylist();

@@ -10,7 +10,7 @@ void GuardedReaderSource::getNextAudioBlock (const juce::AudioSourceChannelInfo&
     if (info.numSamples <= 0)
         return;
 
-    const auto start = getNextReadPosition();
+    const auto start = reached.load (std::memory_order_relaxed);
     auto* reader = getAudioFormatReader();
     const bool pastEnd = start >= endPosition.load (std::memory_order_relaxed);
 
@@ -24,13 +24,19 @@ void GuardedReaderSource::getNextAudioBlock (const juce::AudioSourceChannelInfo&
             endPosition.store (start, std::memory_order_relaxed);
     }
 
-    setNextReadPosition (start + info.numSamples);
+    // A seek meanwhile wins: the position moves on only from where this block started.
+    auto expected = start;
+    reached.compare_exchange_strong (expected, start + info.numSamples, std::memory_order_relaxed);
 }
 
 void GuardedReaderSource::setNextReadPosition (juce::int64 newPosition)
 {
-    juce::AudioFormatReaderSource::setNextReadPosition (newPosition);
-    reached.store (newPosition, std::memory_order_relaxed);
+    reached.store (juce::jmax ((juce::int64) 0, newPosition), std::memory_order_relaxed);
+}
+
+juce::int64 GuardedReaderSource::getNextReadPosition() const
+{
+    return reached.load (std::memory_order_relaxed);
 }
 
 juce::int64 GuardedReaderSource::getTotalLength() const

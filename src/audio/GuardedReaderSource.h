@@ -20,6 +20,7 @@ public:
     void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
     juce::int64 getTotalLength() const override;
     void setNextReadPosition (juce::int64 newPosition) override;
+    juce::int64 getNextReadPosition() const override;
 
     /** Any thread: the stream ends at the position reached now. */
     void endAtCurrentPosition() noexcept;
@@ -30,7 +31,8 @@ public:
 private:
     static constexpr juce::int64 noEnd = std::numeric_limits<juce::int64>::max();
     std::atomic<juce::int64> endPosition { noEnd };
-    // The audio thread's position, for the message thread (the base class keeps a plain one).
+    // The read position. The base class keeps a plain one, which the message thread would read
+    // (the transport's position and end checks) while the audio thread writes it.
     std::atomic<juce::int64> reached { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GuardedReaderSource)

@@ -1,5 +1,7 @@
 #include "deck/DeckFacePainter.h"
 
+#include "deck/DeckReadouts.h"
+
 #include <cmath>
 
 namespace DeckFacePainter
@@ -351,34 +353,9 @@ namespace DeckFacePainter
 
     juce::String middleEllipsis (const juce::String& name, const juce::Font& font, float availableWidth)
     {
-        const auto fits = [&font, availableWidth] (const juce::String& text) { return font.getStringWidthFloat (text) <= availableWidth; };
-
-        if (fits (name))
-            return name;
-
-        const auto n = name.length();
-        auto head = (n + 1) / 2, tail = n / 2;
-
-        for (;;)
-        {
-            const auto candidate = name.substring (0, head) + "..." + name.substring (n - tail);
-
-            if (fits (candidate))
-                return candidate;
-
-            // Never shorter than three kept characters in all.
-            if (head + tail - 1 <= 2)
-                break;
-
-            if (head >= tail && head >= 2)
-                --head;
-            else if (tail >= 2)
-                --tail;
-            else
-                break;
-        }
-
-        return name;
+        // The deck's title rule, measured in this font.
+        return DeckReadouts::ellipsiseTitle (name, availableWidth,
+                                             [&font] (const juce::String& text) { return font.getStringWidthFloat (text); });
     }
 
     juce::Rectangle<float> loopBadgeBounds (juce::Rectangle<float> area, float scale)

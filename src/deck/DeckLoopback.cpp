@@ -23,7 +23,7 @@ void DeckLoopback::setLoopbackEnabled (bool on)
         key.setToggleState (false, juce::dontSendNotification);
         key.setEnabled (false);
         notifier.showMessage (DeckNotifier::Icon::info, "Loopback Metering",
-                              "Loopback is unavailable while the output device is in exclusive mode.\n\n"
+                              "Loopback is unavailable while system audio exclusive mode is active.\n\n"
                               "Switch to a non-exclusive output mode to use Loopback metering.",
                               nullptr);
         return;

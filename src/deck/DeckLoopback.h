@@ -52,7 +52,7 @@ private:
     double pulsePhase = 0.0;
     double startedAtMs = 0.0;
     bool loopBadgeShown = false;
-    float loopBadgeBrightness = 0.0f;
+    float loopBadgeBrightness = 1.0f;   // full until the first pulse step
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeckLoopback)
 };

@@ -203,6 +203,7 @@ void DeckTransport::play()
     {
         state.readoutsLive = true;
         deck.showTime (formatHMS (transport.getCurrentPosition()));
+        deck.repaintReadoutGrid();   // the cells' still picture differs once they are live
     }
 
     transport.start();

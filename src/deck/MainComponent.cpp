@@ -616,9 +616,13 @@ bool MainComponent::areMetersLive()
 void MainComponent::clearLoudnessReadouts()
 {
     readouts.clearLoudnessReadouts();
+    repaintReadoutGrid();
+}
 
-    if (! readoutGridArea.isEmpty())
-        repaint (readoutGridArea);
+void MainComponent::repaintReadoutGrid()
+{
+    if (! layout.loudness.grid.isEmpty())
+        repaint (layout.loudness.grid);
 }
 
 void MainComponent::syncFullscreenKey()
@@ -629,14 +633,14 @@ void MainComponent::syncFullscreenKey()
 
 void MainComponent::repaintLoopBadge()
 {
-    if (viewMode == ViewMode::proView && ! lufsPanelArea.isEmpty())
-        repaint (lufsPanelArea);
+    if (viewMode == ViewMode::proView && ! layout.loudness.panel.isEmpty())
+        repaint (layout.loudness.panel);
 }
 
 void MainComponent::repaintLufsBars()
 {
-    if (! lufsBarsArea.isEmpty())
-        repaint (lufsBarsArea);
+    if (! layout.loudness.bars.isEmpty())
+        repaint (layout.loudness.bars);
 }
 
 void MainComponent::refreshPlaylistPanel()
@@ -813,7 +817,7 @@ void MainComponent::paint (juce::Graphics& g)
 
     if (isLoopbackActive())
         drawLoopBadge (g, lufs.panel.toFloat(), juce::jmax (0.1f, (float) lufs.panel.getHeight() / 200.0f),
-                       loopbackPulseBrightness);
+                       loopback.getLoopBadgeBrightness());
 }
 
 void MainComponent::drawLoopBadge (juce::Graphics& g, juce::Rectangle<float> area, float scale, float brightness)

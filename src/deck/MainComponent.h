@@ -178,6 +178,7 @@ public:
     void updateDeviceLabel()                                { readouts.updateDeviceLabel(); }
     void updateLoudnessReadouts()                           { readouts.updateLoudnessReadouts(); }
     void clearLoudnessReadouts();
+    /** Shows the loaded file's name (middle-shortened to fit) in PRO VIEW, else hides the title. */
     void updateTrackTitle()                                 { readouts.updateTrackTitle(); }
     void updateVuMeters (bool repaintNow)                   { tick.updateVuMeters (repaintNow); }
     void showTime (const juce::String& text)                { readouts.showTime (text); }
@@ -190,6 +191,9 @@ public:
 
     /** The PRO VIEW LOOP badge area, when the layout gave it one. */
     void repaintLoopBadge();
+
+    /** The four readout cells of PRO VIEW, when the layout gave them an area. */
+    void repaintReadoutGrid();
 
     /** The PRO VIEW peak and RMS bars, when the layout gave them an area. */
     void repaintLufsBars();
@@ -323,21 +327,16 @@ private:
     SpectrumMode analysisPrimary = SpectrumMode::rta;
     bool lowerPanelsSwapped = false;
 
-    float loopbackPulseBrightness = 1.0f;
+    // The play flags, the loaded file and the transport icon, shared by the rooms below.
+    DeckPlayState playState;
 
     DeckLayout::Frame layout;
     FaceplateLayerCache stillLayer { true };
-
-    // The play flags, the loaded file and the transport icon, shared by the rooms below.
-    DeckPlayState playState;
 
     lumbrix::playlist::Document playlist;
     std::shared_ptr<lumbrix::playlist::MetadataCache> metadataCache;
 
     std::unique_ptr<SpectrumAnalyser> analyser;
-
-    // Areas of the deck itself that the layout gives; empty ones are never repainted.
-    juce::Rectangle<int> lufsPanelArea, lufsBarsArea, readoutGridArea;
 
     // The rooms hold only references: they do nothing until the deck calls them.
     DeckReadouts readouts { *this };

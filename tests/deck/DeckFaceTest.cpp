@@ -1,9 +1,12 @@
+#include "controls/AnalysisVolumeLookAndFeel.h"
 #include "controls/GlobalLookAndFeels.h"
+#include "controls/MainVolumeKnobLookAndFeel.h"
 #include "controls/LUMBRIXPopupMenuLookAndFeel.h"
 #include "controls/LUMBRIXTooltipLookAndFeel.h"
 #include "deck/DeckFacePainter.h"
 #include "deck/DeckProgramme.h"
 #include "deck/DeckTestEnvironment.h"
+#include "common/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +97,40 @@ TEST (DeckFace, EachThemePaintsItsOwnChassis)
         EXPECT_TRUE (near (image, 8, row.middleY, row.middle, 1));
         EXPECT_TRUE (near (image, 8, 2, row.top, 2));
         EXPECT_EQ (d.env.readSettings()->getValue ("chassisTheme"), chassisThemeToName (row.theme));
+    }
+}
+
+// A theme reaches every part that carries it: label texts, the knobs' styles, the keys, the plate, the slider's palette.
+TEST (DeckFace, AThemeReachesEveryThemedPart)
+{
+    struct Row { ChassisTheme theme; juce::uint32 title, caption, value, palette0, palette2; };
+    const Row rows[] = {
+        { ChassisTheme::fieldGreen, 0xffd9dfdc, 0xffd9d7cb, 0xffedc15f, 0xff70806b, 0xffe2b85a },
+        { ChassisTheme::prussianBlue, 0xffd9dfdc, 0xffd9d7cb, 0xffe6b552, 0xff5f8190, 0xffd9a84b },
+        { ChassisTheme::burntOrange, 0xffd9dfdc, 0xffd9d7cb, 0xfff0c15b, 0xffd09269, 0xffffd07a },
+        { ChassisTheme::warmIvory, 0xff1b1b18, 0xff2c2a25, 0xff9a6118, 0xff756d61, 0xffa96f20 },
+        { ChassisTheme::flatBlack, 0xffd9dfdc, 0xffd9d7cb, 0xffe6b552, 0xff667177, 0xffd9a84b },
+    };
+
+    Deck d;
+    auto& c = d.deck.getControls();
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (chassisThemeToName (row.theme));
+        d.deck.setChassisTheme (row.theme);
+        EXPECT_EQ (c.trackTitleLabel.findColour (juce::Label::textColourId), juce::Colour (row.title));
+        EXPECT_EQ (c.volumeCaption.findColour (juce::Label::textColourId), juce::Colour (row.caption));
+        EXPECT_EQ (c.volumePercentLabel.findColour (juce::Label::textColourId), juce::Colour (row.value));
+        EXPECT_EQ (c.vuCalKnob.getColourScheme(), (int) row.theme + 1);
+        EXPECT_EQ (GlobalLookAndFeels::mainVolumeKnobLookAndFeel().getKnobStyle(), (int) row.theme + 1);
+        EXPECT_EQ (GlobalLookAndFeels::analysisVolumeLookAndFeel().getTrackFill(), juce::Colour (row.palette0));
+        EXPECT_EQ (GlobalLookAndFeels::analysisVolumeLookAndFeel().getThumbFill(), juce::Colour (row.palette2));
+        EXPECT_EQ (c.loopbackButton.hasLightChassisLook(), row.theme == ChassisTheme::warmIvory);
+        EXPECT_EQ (c.nameplate.getThemeIndex(), row.theme);
+
+        for (auto* key : c.getSymbolButtons())
+            EXPECT_EQ (key->getThemeIndex(), row.theme);
     }
 }
 
@@ -208,6 +245,29 @@ TEST (DeckFace, ViewsPlaceAndShowTheirOwnParts)
                   || c.loopbackButton.isVisible() || c.mainVolumeKnob.isVisible());
     EXPECT_TRUE (c.loopbackButton.getBounds().isEmpty());
     EXPECT_EQ (d.env.readSettings()->getValue ("lowerPanelsSwapped"), "1");
+}
+
+// The PRO VIEW key switches to PRO VIEW (with no file loaded it shows no title); a double-click on a spectrum view switches back.
+TEST (DeckFace, TheProViewKeyAndADoubleClickOnASpectrumViewSwitchViews)
+{
+    Deck d;
+    auto& c = d.deck.getControls();
+
+    c.proViewButton.triggerClick();
+    lumbrix::test::pumpMessages (20);
+    EXPECT_EQ (d.deck.getViewMode(), ViewMode::proView);
+    EXPECT_TRUE (c.proViewButton.getToggleState());
+    EXPECT_FALSE (c.trackTitleLabel.isVisible());
+    EXPECT_TRUE (c.trackTitleLabel.getText().isEmpty());
+
+    // The second view sits bottom right in PRO VIEW; a double-click on its plot.
+    const auto centre = c.fft.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    c.fft.mouseDoubleClick (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 0.0f, 0.0f, 0.0f,
+                                              0.0f, 0.0f, &c.fft, &c.fft, now, centre, now, 2, false));
+    EXPECT_EQ (d.deck.getViewMode(), ViewMode::defaultView);
+    EXPECT_FALSE (c.proViewButton.getToggleState());
+    EXPECT_TRUE (c.levelMeter.isVisible());
 }
 
 // A deck far below its design size still gives every control it shows a pixel at least.

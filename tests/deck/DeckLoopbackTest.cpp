@@ -113,6 +113,8 @@ TEST (DeckLoopback, AnExclusiveDeviceRefusesAndDisablesTheKey)
     ASSERT_EQ (rig.env.notifier->boxes.size(), 1u);
     EXPECT_EQ (rig.env.notifier->boxes[0].icon, DeckNotifier::Icon::info);
     EXPECT_EQ (rig.env.notifier->boxes[0].title, "Loopback Metering");
+    EXPECT_EQ (rig.env.notifier->boxes[0].text, "Loopback is unavailable while system audio exclusive mode is active.\n\n"
+                                                "Switch to a non-exclusive output mode to use Loopback metering.");
     EXPECT_EQ (rig.capture->starts, 1);   // only the deck's own start: no switch was tried
 }
 
@@ -190,4 +192,29 @@ TEST (DeckLoopback, TimeCountsRealSecondsEvenWhenTicksAreSkipped)
     rig.deck->setLoopbackEnabled (true);
     rig.tick();
     EXPECT_EQ (rig.deck->getControls().timeReadout.getText(), "00:00:00");
+}
+
+// A device that turns exclusive while Loopback is on switches it off; the key follows the device.
+TEST (DeckLoopback, TheKeyFollowsWhetherTheDeviceIsExclusive)
+{
+    auto exclusive = std::make_shared<bool> (false);
+    DeckPlayRig rig ({ { "Test Out" } }, [exclusive] (DeckEnvironment& e)
+    {
+        e.isExclusiveModeDevice = [exclusive] (const juce::String&) { return *exclusive; };
+    });
+    auto& key = rig.deck->getControls().loopbackButton;
+    rig.deck->setLoopbackEnabled (true);
+    ASSERT_TRUE (rig.deck->isLoopbackActive());
+
+    *exclusive = true;
+    rig.deck->changeListenerCallback (nullptr);   // as the device manager reports a change
+    EXPECT_FALSE (rig.deck->isLoopbackActive());
+    EXPECT_FALSE (key.isEnabled());
+    EXPECT_EQ (key.getTooltip(), DeckLoopback::exclusiveTooltip);
+
+    *exclusive = false;
+    rig.tick();
+    EXPECT_TRUE (key.isEnabled());
+    EXPECT_EQ (key.getTooltip(), DeckLoopback::availableTooltip);
+    EXPECT_EQ (juce::String (DeckLoopback::availableTooltip), "Loopback metering\nSystem default output");
 }

@@ -106,9 +106,19 @@ TEST (DeckTick, ALongTitleKeepsAboutHalfFromEachEndInTheLabelsFont)
     rig.setPlaylist ({ file });
     ASSERT_TRUE (rig.walk (0, false));
 
-    // Only PRO VIEW shows it.
+    // Only PRO VIEW shows it, shortened to the label's width in the label's font.
     EXPECT_FALSE (title.isVisible());
     EXPECT_TRUE (title.getText().isEmpty());
+    rig.deck->setViewMode (ViewMode::proView);
+    ASSERT_TRUE (title.isVisible());
+    EXPECT_EQ (title.getTooltip(), name);
+    EXPECT_LE (title.getFont().getStringWidthFloat (title.getText()), (float) juce::jmax (1, title.getWidth() - 12));
+    EXPECT_TRUE (name.startsWith (title.getText().upToFirstOccurrenceOf ("...", false, false)));
+    rig.deck->setViewMode (ViewMode::defaultView);
+    EXPECT_FALSE (title.isVisible());
+    rig.deck->unloadFile();
+    rig.deck->setViewMode (ViewMode::proView);
+    EXPECT_FALSE (title.isVisible());   // nothing loaded
 
     const auto font = title.getFont();
     const auto measure = [&font] (const juce::String& t) { return font.getStringWidthFloat (t); };
