@@ -1,7 +1,7 @@
 // The deck's "Add audio folder" on folders of 10,000 and 100,000 small tagged WAV files, timed from
 // the chooser's answer to the refreshed playlist window: the scan, the tag reads (the tag cache
-// starts empty: a new deck each time), the insert and the refresh of the panel when a display is
-// there. Then the title sort of 100,000 entries asked of the deck, which reads every file's tags
+// starts empty: a new deck each time), the insert after the one entry listed before, skipping
+// listed files, and the refresh of the panel when a display is there. Then the title sort of 100,000 entries asked of the deck, which reads every file's tags
 // again. Goals: 10,000 files under 2 s, 100,000 under 30 s, growth no worse than n log n (time for
 // 100,000 over time for 10,000 at most 10 log(100000) / log(10000) = 12.5), and the sort under 30 s.
 #include "BenchGoal.h"
@@ -112,6 +112,17 @@ namespace
             deck = std::make_unique<MainComponent> (env);
             deck->stopTimer();
 
+            // One entry already listed, so the folder goes through the insert that skips listed files.
+            seed = juce::File (settings.folder.getChildFile ("seed.wav"));
+            {
+                juce::AudioBuffer<float> silence (1, 64);
+                silence.clear();
+                juce::WavAudioFormat wav;
+                std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (seed), 44100.0, 1, 16, {}, 0));
+                writer->writeFromAudioSampleBuffer (silence, 0, 64);
+            }
+            deck->replacePlaylist ({ seed }, false);
+
             // The refresh of a real panel counts, when there is a screen to show it on.
             if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
                 deck->showPlaylistWindow();
@@ -131,6 +142,7 @@ namespace
         }
 
         TempFolder settings { "lumbrix-playlist-bench-settings" };
+        juce::File seed;
         std::function<void (const juce::Array<juce::File>&)> answer;
         std::unique_ptr<MainComponent> deck;
     };
@@ -148,7 +160,7 @@ namespace
             BenchDeck bench;
             const auto seconds = bench.addFolder (folder);
 
-            if (seconds < 0.0 || bench.deck->getPlaylist().getFiles().size() != n)
+            if (seconds < 0.0 || bench.deck->getPlaylist().getFiles().size() != n + 1)
             {
                 state.SkipWithError ("the folder was not added whole");
                 return;
@@ -182,7 +194,7 @@ namespace
         const int n = (int) state.range (0);
         BenchDeck bench;
 
-        if (bench.addFolder (folderOf (n)) < 0.0 || bench.deck->getPlaylist().getFiles().size() != n)
+        if (bench.addFolder (folderOf (n)) < 0.0 || bench.deck->getPlaylist().getFiles().size() != n + 1)
         {
             state.SkipWithError ("the folder was not added whole");
             return;

@@ -71,11 +71,20 @@ TEST (PlaylistBridge, RowsShowTagsOrTheFileNameAndDashesAndFollowATitleSort)
 }
 
 // While the deck is being destroyed the panel's callbacks find it not alive: rows, count and
-// actions are empty, while the Stamp, selection and sort still read the document.
+// actions are empty, while the Stamp, selection and sort still read the document. A chooser's
+// answer that comes then is dropped.
 TEST (PlaylistBridge, CallbacksDuringTheDecksDestructionReadOnlyTheDocument)
 {
     auto notifier = std::make_shared<HookNotifier>();
-    DeckPlayRig rig ({ { "Test Out" } }, [notifier] (DeckEnvironment& e) { e.notifier = notifier; });
+    std::function<void (const juce::Array<juce::File>&)> chooserAnswer;
+    DeckPlayRig rig ({ { "Test Out" } }, [notifier, &chooserAnswer] (DeckEnvironment& e)
+    {
+        e.notifier = notifier;
+        e.launchChooser = [&chooserAnswer] (juce::FileChooser&, int, std::function<void (const juce::Array<juce::File>&)> answer)
+        {
+            chooserAnswer = std::move (answer);
+        };
+    });
     auto& deck = *rig.deck;
     deck.replacePlaylist ({ lumbrix::test::writeToneWav (rig.env.folder.file ("a.wav"), 0.2),
                             lumbrix::test::writeToneWav (rig.env.folder.file ("b.wav"), 0.2) }, false);
@@ -83,6 +92,9 @@ TEST (PlaylistBridge, CallbacksDuringTheDecksDestructionReadOnlyTheDocument)
     deck.setPlaylistSortSpec ({ lumbrix::playlist::SortKey::title, true });
 
     auto callbacks = PlaylistBridge::makeCallbacks (deck);
+    callbacks.onAddFiles();
+    ASSERT_NE (chooserAnswer, nullptr);
+    const auto late = lumbrix::test::writeToneWav (rig.env.folder.file ("late.wav"), 0.2);
     const auto stamp = deck.getPlaylist().getStamp();
     const auto selected = deck.getPlaylist().getSelectedEntryId();
     ASSERT_EQ (callbacks.getRows().size(), 2u);
@@ -99,6 +111,8 @@ TEST (PlaylistBridge, CallbacksDuringTheDecksDestructionReadOnlyTheDocument)
         EXPECT_FALSE (callbacks.isInterestedInFiles ({ rig.env.folder.file ("a.wav").getFullPathName() }));
         callbacks.onRemoveRow (0);
         callbacks.onClear();
+        callbacks.onFilesDropped ({ late.getFullPathName() });
+        chooserAnswer ({ late });
         EXPECT_EQ (deck.getPlaylist().getFiles().size(), 2);
 
         EXPECT_EQ (callbacks.getStamp(), stamp);
