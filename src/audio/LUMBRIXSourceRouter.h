@@ -14,7 +14,7 @@
 class LUMBRIXSourceRouter : public juce::AudioSource
 {
 public:
-    enum Mode
+    enum Mode : int
     {
         filePlayback = 0,
         loopback = 1

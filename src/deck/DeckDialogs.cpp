@@ -1,5 +1,7 @@
 #include "deck/DeckDialogs.h"
 
+#include "platform/X11WindowState.h"
+
 DeckDialogs::~DeckDialogs()
 {
     closeAll();
@@ -10,6 +12,10 @@ juce::DialogWindow* DeckDialogs::launch (juce::DialogWindow::LaunchOptions& opti
     dialogs.removeIf ([] (const auto& d) { return d == nullptr; });
     auto* dialog = options.launchAsync();
     dialogs.add (dialog);
+
+    if (dialog != nullptr && dialogsAbove)
+        X11WindowState::setKeepAbove (*dialog, true);
+
     return dialog;
 }
 

@@ -19,8 +19,12 @@ public:
 
     int getNumOpen() const;
 
+    /** Keeps the dialogs launched from now on above other windows (while the deck is on top). */
+    void setDialogsAbove (bool shouldBeAbove) noexcept   { dialogsAbove = shouldBeAbove; }
+
 private:
     juce::Array<juce::Component::SafePointer<juce::DialogWindow>> dialogs;
+    bool dialogsAbove = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeckDialogs)
 };

@@ -21,6 +21,17 @@ public:
         question
     };
 
+    /** A one-line text prompt; empty button texts are "OK" and "Cancel". */
+    struct TextPrompt
+    {
+        juce::String title, text, initialText;
+        juce::String label;
+        juce::String firstButton, secondButton;
+        juce::String editorName { "text" };
+        /** 0: any length. */
+        int maxLength = 0;
+    };
+
     virtual ~DeckNotifier() = default;
 
     /** A box with one default button. */
@@ -33,10 +44,14 @@ public:
                                juce::Component* associatedComponent,
                                std::function<void (bool)> onResult) = 0;
 
-    /** One line of text to enter, with OK and Cancel; the answer is the text, or nothing. */
-    virtual void showTextPrompt (const juce::String& title, const juce::String& text,
-                                 const juce::String& initialText, juce::Component* associatedComponent,
+    /** One line of text to enter, its text selected; the answer is the text for the first button,
+        or nothing. */
+    virtual void showTextPrompt (const TextPrompt& prompt, juce::Component* associatedComponent,
                                  std::function<void (std::optional<juce::String>)> onResult) = 0;
+
+    /** Whether the boxes are kept above other windows: the deck asks for it while it is kept on
+        top itself, or its window could hide a modal box. */
+    virtual void setBoxesAbove (bool /*shouldBeAbove*/) {}
 
     /** Closes every box still open, as cancelled. The deck calls it while it goes. */
     virtual void closeAll() = 0;

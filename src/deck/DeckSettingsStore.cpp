@@ -137,12 +137,28 @@ namespace
 
 DeckSettingsStore::DeckSettingsStore (const juce::File& folder)
 {
-    properties.setStorageParameters (makeOptions (folder == juce::File() ? getDefaultFolder() : folder));
+    const auto options = makeOptions (folder == juce::File() ? getDefaultFolder() : folder);
+
+    // JUCE's file parser opens the files a document type names (an external subset, parameter
+    // entities): a hand-made file could make the deck read any file, or wait forever on a pipe,
+    // before it shows. This store never writes a document type; such a file is set aside unread,
+    // as a broken one would be overwritten.
+    const auto file = options.getDefaultFile();
+    bool refused = false;
+
+    if (file.existsAsFile() && file.loadFileAsString().containsIgnoreCase ("<!DOCTYPE"))
+    {
+        const auto aside = file.getSiblingFile (file.getFileName() + ".refused");
+        aside.deleteFile();
+        refused = file.moveFileTo (aside);
+    }
+
+    properties.setStorageParameters (options);
     userSettings = properties.getUserSettings();
 
     // With an absolute folder the "common" file JUCE opens as a fallback is this very file: read one copy.
     userSettings->setFallbackPropertySet (nullptr);
-    fileReadable = userSettings->isValidFile();
+    fileReadable = ! refused && userSettings->isValidFile();
 }
 
 DeckSettingsStore::~DeckSettingsStore()

@@ -1,5 +1,7 @@
 #include "deck/JuceDeckNotifier.h"
 
+#include "platform/X11WindowState.h"
+
 namespace
 {
     juce::MessageBoxIconType toJuceIcon (DeckNotifier::Icon icon)
@@ -15,7 +17,6 @@ namespace
         return juce::MessageBoxIconType::NoIcon;
     }
 
-    const char* const promptEditorName = "text";
 }
 
 JuceDeckNotifier::~JuceDeckNotifier()
@@ -33,6 +34,12 @@ juce::AlertWindow* JuceDeckNotifier::open (juce::AlertWindow* box, std::function
                                                                              onResult (result);
                                                                      }),
                           true);
+
+    // JUCE keeps its boxes above only while it made some window on top itself; a deck kept above
+    // through the window manager would cover them.
+    if (boxesAbove)
+        X11WindowState::setKeepAbove (*box, true);
+
     return box;
 }
 
@@ -58,27 +65,54 @@ void JuceDeckNotifier::showOkCancel (Icon icon, const juce::String& title, const
     });
 }
 
-void JuceDeckNotifier::showTextPrompt (const juce::String& title, const juce::String& text,
-                                       const juce::String& initialText, juce::Component* associatedComponent,
+void JuceDeckNotifier::showTextPrompt (const TextPrompt& prompt, juce::Component* associatedComponent,
                                        std::function<void (std::optional<juce::String>)> onResult)
 {
-    auto* box = new juce::AlertWindow (title, text, juce::MessageBoxIconType::NoIcon, associatedComponent);
-    box->addTextEditor (promptEditorName, initialText);
-    box->addButton (TRANS ("OK"), 1, juce::KeyPress (juce::KeyPress::returnKey));
-    box->addButton (TRANS ("Cancel"), 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* box = new juce::AlertWindow (prompt.title, prompt.text, juce::MessageBoxIconType::NoIcon, associatedComponent);
+    const auto editorName = prompt.editorName;
+    box->addTextEditor (editorName, prompt.initialText, prompt.label);
+
+    if (auto* editor = box->getTextEditor (editorName))
+    {
+        if (prompt.maxLength > 0)
+            editor->setInputRestrictions (prompt.maxLength);
+
+        editor->selectAll();
+    }
+
+    box->addButton (prompt.firstButton.isNotEmpty() ? prompt.firstButton : TRANS ("OK"), 1,
+                    juce::KeyPress (juce::KeyPress::returnKey));
+    box->addButton (prompt.secondButton.isNotEmpty() ? prompt.secondButton : TRANS ("Cancel"), 0,
+                    juce::KeyPress (juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<juce::AlertWindow> safeBox (box);
-    open (box, [onResult, safeBox] (int result)
+    open (box, [onResult, safeBox, editorName] (int result)
     {
         if (onResult == nullptr)
             return;
 
         // The box is still alive here: JUCE deletes a dismissed modal box after its callback.
         if (result == 1 && safeBox != nullptr)
-            onResult (safeBox->getTextEditorContents (promptEditorName));
+            onResult (safeBox->getTextEditorContents (editorName));
         else
             onResult (std::nullopt);
     });
+
+    // The editor takes the keys once the box is on screen.
+    juce::MessageManager::callAsync ([safeBox, editorName]
+    {
+        if (safeBox != nullptr)
+            if (auto* editor = safeBox->getTextEditor (editorName))
+            {
+                editor->grabKeyboardFocus();
+                editor->selectAll();
+            }
+    });
+}
+
+void JuceDeckNotifier::setBoxesAbove (bool shouldBeAbove)
+{
+    boxesAbove = shouldBeAbove;
 }
 
 void JuceDeckNotifier::closeAll()

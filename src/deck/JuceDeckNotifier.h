@@ -17,9 +17,10 @@ public:
                        const juce::String& firstButton, const juce::String& secondButton,
                        juce::Component* associatedComponent, std::function<void (bool)> onResult) override;
 
-    void showTextPrompt (const juce::String& title, const juce::String& text, const juce::String& initialText,
-                         juce::Component* associatedComponent,
+    void showTextPrompt (const TextPrompt& prompt, juce::Component* associatedComponent,
                          std::function<void (std::optional<juce::String>)> onResult) override;
+
+    void setBoxesAbove (bool shouldBeAbove) override;
 
     void closeAll() override;
 
@@ -30,6 +31,7 @@ private:
     juce::AlertWindow* open (juce::AlertWindow* box, std::function<void (int)> onResult);
 
     juce::Array<juce::Component::SafePointer<juce::AlertWindow>> boxes;
+    bool boxesAbove = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceDeckNotifier)
 };

@@ -83,6 +83,9 @@ MainComponent::MainComponent (DeckEnvironment env)
     resized();
     repaint();
 
+    // The active style's look, once; the random theme may then replace its theme.
+    myStyles.applyActiveAtStart();
+
     if (randomThemeOnLaunch)
         pickRandomTheme();
 
@@ -147,6 +150,66 @@ void MainComponent::setAlwaysOnTopHandlers (std::function<void (bool)> setter, s
 
     if (setAlwaysOnTopCallback != nullptr)
         setAlwaysOnTopCallback (alwaysOnTop);
+
+    keepBoxesAbove (alwaysOnTop);
+}
+
+bool MainComponent::isAlwaysOnTopShown() const
+{
+    return isAlwaysOnTopCallback != nullptr ? isAlwaysOnTopCallback() : alwaysOnTop;
+}
+
+void MainComponent::keepBoxesAbove (bool above)
+{
+    environment.notifier->setBoxesAbove (above);
+    dialogs.setDialogsAbove (above);
+}
+
+void MainComponent::toggleAlwaysOnTop()
+{
+    alwaysOnTop = ! isAlwaysOnTopShown();
+
+    if (setAlwaysOnTopCallback != nullptr)
+        setAlwaysOnTopCallback (alwaysOnTop);
+
+    keepBoxesAbove (alwaysOnTop);
+    saveSettings();
+}
+
+void MainComponent::toggleFullscreen()
+{
+    if (toggleFullscreenCallback != nullptr)
+        toggleFullscreenCallback();
+}
+
+void MainComponent::setRandomThemeOnLaunch (bool shouldPick)
+{
+    randomThemeOnLaunch = shouldPick;
+    saveSettings();
+}
+
+void MainComponent::showMiniDesk()
+{
+    if (miniDeskWindow == nullptr)
+        miniDeskWindow = openers.createMiniDesk();
+
+    miniDeskWindow->setVisible (true);
+    miniDeskWindow->toFront (true);
+}
+
+void MainComponent::applyStyleLook (ChassisTheme theme, AnalogVUMeter::Skin skin, bool swapped, ViewMode mode)
+{
+    chassisTheme = theme;
+    applyChassisTheme();
+    setVuSkin (skin, false);
+    lowerPanelsSwapped = swapped;
+    setViewMode (mode);
+}
+
+void MainComponent::mouseUp (const juce::MouseEvent& event)
+{
+    if (isContextMenuClick (event))
+        showContextMenu (event.getScreenPosition());
 }
 
 void MainComponent::restoreAudioDeviceState()
@@ -203,7 +266,7 @@ void MainComponent::readSettings()
 
     tooltipsEnabled = stored.tooltipsEnabled;
     alwaysOnTop = stored.alwaysOnTop;
-    myStylesXml = stored.myStylesXml;
+    myStyles.loadStored (stored.myStylesXml);
     chassisTheme = stored.chassisTheme;
     randomThemeOnLaunch = stored.randomThemeOnLaunch;
     setVuSkin (AnalogVUMeter::skinFromName (stored.vuSkin), false);
@@ -227,11 +290,21 @@ void MainComponent::wireControls()
 {
     auto& c = controls;
 
-    c.fullscreenButton.onClick = [this]
+    c.fullscreenButton.onClick = [this] { toggleFullscreen(); };
+    c.menuButton.onClick = [this] { showMainMenu(); };
+    c.audioSettingButton.onClick = [this] { showAudioSettings(); };
+    c.deviceLabel.onClick = [this] (const juce::MouseEvent&) { showAudioSettings(); };
+    c.nameplate.onClick = [this] (const juce::MouseEvent&) { showAboutWindow(); };
+
+    for (auto* button : c.getSymbolButtons())
     {
-        if (toggleFullscreenCallback != nullptr)
-            toggleFullscreenCallback();
-    };
+        juce::Component::SafePointer<juce::Component> safeButton (button);
+        button->onRightClick = [this, safeButton] (juce::Point<int> local)
+        {
+            if (safeButton != nullptr)
+                showContextMenu (safeButton->localPointToGlobal (local));
+        };
+    }
 
     c.proViewButton.onClick = [this] { toggleViewMode(); };
     c.swapButton.onClick = [this] { toggleLowerPanelsSwap(); };
@@ -363,7 +436,7 @@ void MainComponent::saveSettings()
     s.alwaysOnTop = alwaysOnTop;
     s.randomThemeOnLaunch = randomThemeOnLaunch;
     s.vuSkin = AnalogVUMeter::skinToName (controls.vuLeft.getSkin());
-    s.myStylesXml = myStylesXml;
+    s.myStylesXml = myStyles.getStoredText();
     s.chassisTheme = chassisTheme;
     s.lowerPanelsSwapped = lowerPanelsSwapped;
     s.defaultSpectrumMode = defaultSpectrumMode;

@@ -8,6 +8,8 @@
 #include "deck/DeckEnvironment.h"
 #include "deck/DeckLayout.h"
 #include "deck/DeckLoopback.h"
+#include "deck/DeckMenus.h"
+#include "deck/DeckMyStyles.h"
 #include "deck/DeckPlayState.h"
 #include "deck/AudioFileCollector.h"
 #include "deck/DeckPlaylistOperations.h"
@@ -16,6 +18,7 @@
 #include "deck/DeckTick.h"
 #include "deck/DeckTransport.h"
 #include "deck/DeckSettingsStore.h"
+#include "deck/DeckWindowOpeners.h"
 #include "deck/ViewMode.h"
 #include "meters/FaceplateLayerCache.h"
 #include "meters/SpectrumAnalyser.h"
@@ -47,6 +50,46 @@ public:
 
     /** The main window's always-on-top setter and getter; the setter is given the stored flag. */
     void setAlwaysOnTopHandlers (std::function<void (bool)> setter, std::function<bool()> getter);
+
+    /** The deck's keyboard shortcuts, which the main window passes on; true when the key is one. */
+    bool handleShortcutKey (const juce::KeyPress& key)          { return menus.handleShortcutKey (key); }
+
+    // The menus (see DeckMenus).
+    juce::PopupMenu createMainMenu() const                      { return menus.createMainMenu(); }
+    juce::PopupMenu createContextMenu() const                   { return menus.createContextMenu(); }
+    void showMainMenu()                                         { menus.showMainMenu(); }
+    void showContextMenu (juce::Point<int> screenPoint)         { menus.showContextMenu (screenPoint); }
+    void handleMainMenuCommand (int itemId)                     { menus.handleMainMenuCommand (itemId); }
+    void handleContextMenuCommand (int itemId)                  { menus.handleContextMenuCommand (itemId); }
+
+    // My Styles (see DeckMyStyles).
+    DeckMyStyles& getMyStyles() noexcept                        { return myStyles; }
+    const DeckMyStyles& getMyStyles() const noexcept            { return myStyles; }
+    juce::String createMyStylesXml() const                      { return myStyles.createMyStylesXml(); }
+    bool loadMyStylesXml (const juce::String& text)             { return myStyles.loadMyStylesXml (text); }
+    void applyMyStyle (int index, bool save)                    { myStyles.applyMyStyle (index, save); }
+    MyStyle captureCurrentStyle (const juce::String& name) const { return myStyles.captureCurrentStyle (name); }
+
+    /** A style's look, all at once and without saving: theme, VU skin, swap and view. */
+    void applyStyleLook (ChassisTheme theme, AnalogVUMeter::Skin skin, bool swapped, ViewMode mode);
+
+    // The secondary windows (see DeckWindowOpeners).
+    juce::DialogWindow* showAudioSettings()                     { return openers.showAudioSettings(); }
+    juce::DialogWindow* showAboutWindow()                       { return openers.showAboutWindow(); }
+    /** Creates the Mini Desk on first use; shows it and brings it to the front. */
+    void showMiniDesk();
+    LUMBRIXMiniDeskWindow* getMiniDeskWindow() const noexcept   { return miniDeskWindow.get(); }
+
+    /** The main window's on-top state when it tells, else the stored flag. */
+    bool isAlwaysOnTopShown() const;
+    /** Inverts the on-top state, stores it, hands it to the main window and saves. */
+    void toggleAlwaysOnTop();
+    bool hasFullscreenToggle() const noexcept                   { return toggleFullscreenCallback != nullptr; }
+    bool isFullscreenShown() const                              { return isFullscreenCallback != nullptr && isFullscreenCallback(); }
+    void toggleFullscreen();
+    void setRandomThemeOnLaunch (bool shouldPick);
+
+    void mouseUp (const juce::MouseEvent& event) override;
 
     /** Writes every setting (the file only when a value changed). */
     void saveSettings();
@@ -248,6 +291,7 @@ private:
     void onSpectrumTitleClicked (SpectrumMode clicked);
     void applySpectrumChoice (SpectrumMode& field, SpectrumMode mode, bool save);
     void syncViewButtons();
+    void keepBoxesAbove (bool above);
 
     // The seams, resolved first: everything below may use them.
     const DeckEnvironment environment;
@@ -262,10 +306,6 @@ private:
     bool randomThemeOnLaunch = false;
     ChassisTheme chassisTheme = ChassisTheme::flatBlack;
 
-    // Kept as read and written back unchanged until the style list is edited.
-    juce::String myStylesXml;
-    int activeStyleIndex = -1;
-
     std::unique_ptr<LUMBRIXMiniDeskWindow> miniDeskWindow;
     juce::TooltipWindow tooltipWindow { nullptr, 50 };
     DeckSettingsStore settingsStore;
@@ -278,6 +318,9 @@ private:
     DeckDialogs dialogs;
 
     DeckControls controls;
+    DeckMyStyles myStyles { *this };
+    DeckMenus menus { *this };
+    DeckWindowOpeners openers { *this };
 
     ViewMode viewMode = ViewMode::defaultView;
     SpectrumMode defaultSpectrumMode = SpectrumMode::rta;

@@ -248,6 +248,16 @@ namespace X11WindowState
         return sendToRoot (display, (::Window) window, "_NET_ACTIVE_WINDOW", sourceApplication, CurrentTime);
     }
 
+    std::vector<unsigned long> getStackingOrder()
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr)
+            return {};
+
+        return getLongProperty (display, DefaultRootWindow (display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    }
+
     juce::StringArray getWindowStateNames (unsigned long window)
     {
         juce::StringArray names;

@@ -38,6 +38,10 @@ namespace X11WindowState
     /** The native window id of a component's peer; 0 when it has none. */
     unsigned long getNativeWindow (juce::Component& topLevel);
 
+    /** The managed windows from bottom to top, as the window manager stacks them
+        (_NET_CLIENT_LIST_STACKING). */
+    std::vector<unsigned long> getStackingOrder();
+
     /** The state atoms the window manager has set on a window (for tests and checks). */
     juce::StringArray getWindowStateNames (unsigned long window);
 }

@@ -1,6 +1,7 @@
 #include "windows/LUMBRIXMiniDeskWindow.h"
 
 #include "controls/GlobalLookAndFeels.h"
+#include "platform/X11SizeHints.h"
 #include "platform/X11WindowState.h"
 
 namespace
@@ -174,6 +175,16 @@ void LUMBRIXMiniDeskWindow::setVisible (bool shouldBeVisible)
 
     juce::DocumentWindow::setVisible (shouldBeVisible);
 
+    // JUCE places a new window once more at its first paint, rewriting the size hints without a
+    // move or resize to say so: that paint is done now, then the hints are set.
+    if (shouldBeVisible)
+    {
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+
+        applySizeHints();
+    }
+
     // Shown again soon after it was hidden, the manager may clear that property as it withdraws the
     // window only now: asked again once mapped, which it handles after the map.
     if (showing)
@@ -184,6 +195,56 @@ void LUMBRIXMiniDeskWindow::visibilityChanged()
 {
     juce::DocumentWindow::visibilityChanged();
     updateRepainting();
+}
+
+void LUMBRIXMiniDeskWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    applySizeHints();
+}
+
+void LUMBRIXMiniDeskWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    applySizeHints();
+
+    // The window manager keeps to the hints only roughly where a limit and the proportion meet:
+    // its result is snapped to the constrainer's afterwards.
+    if (contentConstrainer == nullptr || ! isShowing())
+        return;
+
+    auto constrained = getBounds();
+    contentConstrainer->checkBounds (constrained, getBounds(), {}, false, false, false, false);
+
+    if (constrained != getBounds())
+    {
+        juce::Component::SafePointer<LUMBRIXMiniDeskWindow> safeThis (this);
+        juce::MessageManager::callAsync ([safeThis]
+        {
+            if (safeThis != nullptr && safeThis->isShowing())
+                safeThis->setBoundsConstrained (safeThis->getBounds());
+        });
+    }
+}
+
+void LUMBRIXMiniDeskWindow::applySizeHints()
+{
+    // The window manager's own resizes (Alt+drag) follow these; JUCE sets none for a window without
+    // a native title bar, and rewrites them at every bounds change.
+    if (getPeer() == nullptr)
+        return;
+
+    const auto border = getContentComponentBorder();
+    const juce::Point<int> frame { border.getLeftAndRight(), border.getTopAndBottom() };
+    const auto tolerance = 0.6 / (double) minimumHeight;
+
+    X11SizeHints::Limits limits;
+    limits.minimum = juce::Point<int> { minimumWidth, minimumHeight } + frame;
+    limits.maximum = juce::Point<int> { maximumWidth, maximumHeight } + frame;
+    limits.minAspect = aspectRatio * (1.0 - tolerance);
+    limits.maxAspect = aspectRatio * (1.0 + tolerance);
+    limits.base = frame;
+    X11SizeHints::apply (*this, limits);
 }
 
 void LUMBRIXMiniDeskWindow::applyAlwaysOnTop()

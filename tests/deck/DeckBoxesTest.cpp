@@ -2,6 +2,7 @@
 #include "common/MessagePump.h"
 #include "deck/DeckDialogs.h"
 #include "deck/JuceDeckNotifier.h"
+#include "platform/X11WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,26 @@ TEST (DeckBoxes, JuceBoxesCarryTheirTextsAndAnswer)
     for (const auto& k : { Case { 1, true }, Case { 0, false } })
     {
         std::optional<std::optional<juce::String>> answer;
-        notifier.showTextPrompt ("Save style", "Name", "Old", nullptr,
-                                 [&answer] (std::optional<juce::String> text) { answer = text; });
+        DeckNotifier::TextPrompt prompt;
+        prompt.title = "Save style";
+        prompt.text = "Name";
+        prompt.initialText = "Old";
+        prompt.firstButton = "SAVE";
+        prompt.secondButton = "CANCEL";
+        prompt.editorName = "styleName";
+        prompt.maxLength = 5;
+        notifier.showTextPrompt (prompt, nullptr, [&answer] (std::optional<juce::String> text) { answer = text; });
         ASSERT_NE (topBox(), nullptr);
-        ASSERT_NE (topBox()->getTextEditor ("text"), nullptr);
-        EXPECT_EQ (topBox()->getTextEditorContents ("text"), "Old");
-        topBox()->getTextEditor ("text")->setText ("New");
+        auto* editor = topBox()->getTextEditor ("styleName");
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (buttonTexts (*topBox()), juce::StringArray ("SAVE", "CANCEL"));
+        EXPECT_EQ (topBox()->getTextEditorContents ("styleName"), "Old");
+        EXPECT_EQ (editor->getHighlightedText(), "Old");
+        editor->setText ({});
+        editor->insertTextAtCaret ("Newer");
+        editor->insertTextAtCaret ("Longer");
+        EXPECT_EQ (editor->getText(), "Newer");
+        editor->setText ("New");
         answerTopBox (k.result);
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (*answer, k.expected ? std::optional<juce::String> ("New") : std::nullopt);
@@ -93,8 +108,9 @@ TEST (DeckBoxes, CloseAllCancelsEveryOpenBox)
     notifier.showMessage (DeckNotifier::Icon::info, "One", "text", nullptr);
     notifier.showOkCancel (DeckNotifier::Icon::warning, "Two", "text", "OK", "Cancel", nullptr,
                            [&okAnswers] (bool ok) { okAnswers.push_back (ok); });
-    notifier.showTextPrompt ("Three", "text", "x", nullptr,
-                             [&textAnswer] (std::optional<juce::String> text) { textAnswer = text; });
+    DeckNotifier::TextPrompt prompt;
+    prompt.title = "Three";
+    notifier.showTextPrompt (prompt, nullptr, [&textAnswer] (std::optional<juce::String> text) { textAnswer = text; });
     EXPECT_EQ (notifier.getNumOpen(), 3);
 
     notifier.closeAll();
@@ -134,4 +150,38 @@ TEST (DeckBoxes, DialogsClosedByTheUserAreForgottenAndTheRestCloseTogether)
     EXPECT_EQ (dialogs.getNumOpen(), 0);
     for (auto& d : opened)
         EXPECT_EQ (d, nullptr);
+}
+
+// While the deck is kept on top through the window manager, its boxes and dialogs are kept above too,
+// or the deck could cover a modal box and look frozen.
+TEST (DeckBoxes, BoxesAndDialogsAreKeptAboveOnlyWhenAsked)
+{
+    if (! lumbrix::test::hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    for (const bool above : { false, true })
+    {
+        SCOPED_TRACE (above);
+        JuceDeckNotifier notifier;
+        notifier.setBoxesAbove (above);
+        notifier.showMessage (DeckNotifier::Icon::info, "Above", "text", nullptr);
+        ASSERT_NE (topBox(), nullptr);
+        juce::Component::SafePointer<juce::Component> box (topBox());
+        lumbrix::test::pumpUntil ([&box, above] { return box != nullptr && X11WindowState::isKeptAbove (*box) == above; }, 1000);
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (X11WindowState::isKeptAbove (*box), above);
+        notifier.closeAll();
+
+        DeckDialogs dialogs;
+        dialogs.setDialogsAbove (above);
+        juce::DialogWindow::LaunchOptions options;
+        auto* content = new juce::Component();
+        content->setSize (200, 100);
+        options.content.setOwned (content);
+        options.dialogTitle = "Dialog above";
+        juce::Component::SafePointer<juce::DialogWindow> dialog (dialogs.launch (options));
+        ASSERT_NE (dialog, nullptr);
+        lumbrix::test::pumpUntil ([&dialog, above] { return dialog != nullptr && X11WindowState::isKeptAbove (*dialog) == above; }, 1000);
+        EXPECT_EQ (X11WindowState::isKeptAbove (*dialog), above);
+    }
 }

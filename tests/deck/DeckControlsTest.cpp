@@ -122,10 +122,16 @@ TEST (DeckControls, MuteAndDimKeysToggleAndSetTheGainTheMenuKeyDoesNotToggle)
     EXPECT_TRUE (c.muteButton.getToggleState());
     EXPECT_FLOAT_EQ (deck.getAudioChain().getMetering().getGain(), 0.0f);
 
+    // The LUMBRIX key shows pressed only while its menu is open.
     c.menuButton.triggerClick();
-    c.swapButton.triggerClick();
+    lumbrix::test::pumpMessages (20);
+    EXPECT_TRUE (c.menuButton.getToggleState());
+    juce::PopupMenu::dismissAllActiveMenus();
     lumbrix::test::pumpMessages (20);
     EXPECT_FALSE (c.menuButton.getToggleState());
+
+    c.swapButton.triggerClick();
+    lumbrix::test::pumpMessages (20);
 
     // The Swap key shows the swap flag, which its click flips; it has no state of its own.
     EXPECT_TRUE (deck.isLowerPanelsSwapped());

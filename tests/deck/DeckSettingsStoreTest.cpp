@@ -589,3 +589,39 @@ TEST (DeckSettingsStore, DefaultFileIsUnderTheUsersConfigFolder)
     EXPECT_TRUE (expected.existsAsFile());
     EXPECT_EQ (storedValues (expected), defaultsWritten);
 }
+
+// JUCE's file parser follows a document type's references to other files (an external subset, a
+// parameter entity): a hand-made settings file could make the deck read any file, or block on a
+// pipe, at start. Such a file is refused and set aside.
+TEST (DeckSettingsStore, AFileWithADocumentTypeIsSetAsideUnread)
+{
+    ScratchFolder scratch ("lumbrix-settings");
+    const auto dtd = scratch.file ("evil.dtd");
+    ASSERT_TRUE (dtd.replaceWithText ("<!ENTITY leak \"SECRET\">"));
+
+    const juce::String prologs[] = {
+        "<!DOCTYPE PROPERTIES SYSTEM \"" + dtd.getFullPathName() + "\">\n",
+        "<!DOCTYPE PROPERTIES [ <!ENTITY % p SYSTEM \"" + dtd.getFullPathName() + "\"> %p; ]>\n",
+        "<!doctype PROPERTIES [ <!entity leak \"SECRET\"> ]>\n",
+    };
+
+    for (const auto& prolog : prologs)
+    {
+        SCOPED_TRACE (prolog);
+        const auto text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + prolog
+                          + "<PROPERTIES>\n<VALUE name=\"vuSkin\" val=\"&leak;\"/>\n</PROPERTIES>\n";
+        ASSERT_TRUE (settingsFile (scratch).replaceWithText (text));
+        const auto onDisk = settingsFile (scratch).loadFileAsString();
+
+        {
+            DeckSettingsStore store (scratch.getFolder());
+            EXPECT_FALSE (store.wasFileReadable());
+            EXPECT_EQ (store.load().vuSkin, "ivory");
+            EXPECT_TRUE (store.save (store.load(), std::nullopt));
+        }
+
+        EXPECT_EQ (scratch.file ("LUMBRIX.settings.refused").loadFileAsString(), onDisk);
+        EXPECT_FALSE (settingsFile (scratch).loadFileAsString().containsIgnoreCase ("DOCTYPE"));
+        EXPECT_EQ (storedValues (settingsFile (scratch)).at ("vuSkin"), "ivory");
+    }
+}

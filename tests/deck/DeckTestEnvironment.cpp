@@ -6,20 +6,22 @@ namespace lumbrix::test
 {
     void RecordingNotifier::showMessage (Icon icon, const juce::String& title, const juce::String& text, juce::Component*)
     {
-        boxes.push_back ({ Box::Kind::message, icon, title, text, {}, {}, {} });
+        boxes.push_back ({ Box::Kind::message, icon, title, text, {}, {}, {}, {} });
     }
 
     void RecordingNotifier::showOkCancel (Icon icon, const juce::String& title, const juce::String& text,
                                           const juce::String& first, const juce::String& second, juce::Component*,
                                           std::function<void (bool)> onResult)
     {
-        boxes.push_back ({ Box::Kind::okCancel, icon, title, text, { first, second }, std::move (onResult), {} });
+        boxes.push_back ({ Box::Kind::okCancel, icon, title, text, { first, second }, {}, std::move (onResult), {} });
     }
 
-    void RecordingNotifier::showTextPrompt (const juce::String& title, const juce::String& text, const juce::String& initial,
-                                            juce::Component*, std::function<void (std::optional<juce::String>)> onResult)
+    void RecordingNotifier::showTextPrompt (const TextPrompt& prompt, juce::Component*,
+                                            std::function<void (std::optional<juce::String>)> onResult)
     {
-        boxes.push_back ({ Box::Kind::textPrompt, Icon::none, title, text, { initial }, {}, std::move (onResult) });
+        Box box { Box::Kind::textPrompt, Icon::none, prompt.title, prompt.text,
+                  { prompt.firstButton, prompt.secondButton }, prompt, {}, std::move (onResult) };
+        boxes.push_back (std::move (box));
     }
 
     DeckTestEnvironment::DeckTestEnvironment (std::vector<TestDeviceSpec> d) : devices (std::move (d)) {}

@@ -20,6 +20,7 @@ namespace lumbrix::test
             Icon icon;
             juce::String title, text;
             juce::StringArray buttons;
+            TextPrompt prompt;
             std::function<void (bool)> onOkCancel;
             std::function<void (std::optional<juce::String>)> onText;
         };
@@ -27,12 +28,13 @@ namespace lumbrix::test
         void showMessage (Icon, const juce::String& title, const juce::String& text, juce::Component*) override;
         void showOkCancel (Icon, const juce::String& title, const juce::String& text, const juce::String& first,
                            const juce::String& second, juce::Component*, std::function<void (bool)>) override;
-        void showTextPrompt (const juce::String& title, const juce::String& text, const juce::String& initial,
-                             juce::Component*, std::function<void (std::optional<juce::String>)>) override;
+        void showTextPrompt (const TextPrompt&, juce::Component*, std::function<void (std::optional<juce::String>)>) override;
+        void setBoxesAbove (bool above) override { boxesAbove = above; }
         void closeAll() override  { ++closeAllCalls; }
 
         std::vector<Box> boxes;
         int closeAllCalls = 0;
+        bool boxesAbove = false;
     };
 
     /** A capture with no thread: it runs from start() to stop() and never has a frame. */

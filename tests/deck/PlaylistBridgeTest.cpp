@@ -32,8 +32,7 @@ namespace
         void showMessage (Icon, const juce::String&, const juce::String&, juce::Component*) override {}
         void showOkCancel (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&,
                            juce::Component*, std::function<void (bool)>) override {}
-        void showTextPrompt (const juce::String&, const juce::String&, const juce::String&, juce::Component*,
-                             std::function<void (std::optional<juce::String>)>) override {}
+        void showTextPrompt (const TextPrompt&, juce::Component*, std::function<void (std::optional<juce::String>)>) override {}
         void closeAll() override
         {
             if (onCloseAll != nullptr)
