@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "app/MainWindow.h"
 
 #include "common/MessagePump.h"
@@ -56,7 +57,7 @@ namespace
         void open (bool storedOnTop = false)
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
             juce::StringPairArray stored;
             stored.set ("alwaysOnTop", storedOnTop ? "1" : "0");
@@ -65,7 +66,7 @@ namespace
             window = std::make_unique<LUMBRIXApplication::MainWindow> (title, env.make());
 
             if (! pumpUntil ([this] { return X11WindowState::findWindowByTitle (title) != 0; }, 5000))
-                GTEST_SKIP() << "no EWMH window manager on this display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
 
             native = X11WindowState::getNativeWindow (*window);
             ASSERT_NE (native, 0ul);

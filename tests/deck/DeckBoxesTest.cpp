@@ -157,7 +157,7 @@ TEST (DeckBoxes, DialogsClosedByTheUserAreForgottenAndTheRestCloseTogether)
 TEST (DeckBoxes, BoxesAndDialogsAreKeptAboveOnlyWhenAsked)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     for (const bool above : { false, true })
     {

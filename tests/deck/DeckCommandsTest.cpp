@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "common/MessagePump.h"
 #include "deck/DeckPlayRig.h"
 #include "deck/MyStylesXml.h"
@@ -173,7 +174,7 @@ TEST (DeckCommands, TheShortcutsTextComesFromTheKeyTable)
 TEST (DeckCommands, SpaceOnAFocusedKeyPlaysOnce)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;
@@ -376,7 +377,7 @@ TEST (DeckCommands, MainMenuCommands)
 TEST (DeckCommands, MenusOpenFromTheirKeysAndResultsAfterTheDeckDoNothing)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;
@@ -412,7 +413,7 @@ TEST (DeckCommands, MenusOpenFromTheirKeysAndResultsAfterTheDeckDoNothing)
 TEST (DeckCommands, RightClickOnTheDeckOpensTheContextMenu)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;

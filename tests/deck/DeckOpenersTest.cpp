@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "common/MessagePump.h"
 #include "deck/DeckPlayRig.h"
 #include "windows/LUMBRIXAboutComponent.h"
@@ -9,7 +10,7 @@ using lumbrix::test::DeckPlayRig;
 TEST (DeckOpeners, AudioSettingsDialogsAreIndependentAndAllCloseWithTheDeck)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckPlayRig rig;
     juce::Component::SafePointer<juce::DialogWindow> first (rig.deck->showAudioSettings());
@@ -44,7 +45,7 @@ TEST (DeckOpeners, SettingsContentHeight)
 TEST (DeckOpeners, AboutBoxIsCentredOnTheDeck)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;
@@ -66,7 +67,7 @@ TEST (DeckOpeners, AboutBoxIsCentredOnTheDeck)
 TEST (DeckOpeners, TheMiniDeskIsMadeOnceOnTheDecksMetersAndSnapsItsReference)
 {
     if (! lumbrix::test::hasDisplay())
-        GTEST_SKIP() << "no display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no display");
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;

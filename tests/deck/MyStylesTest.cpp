@@ -141,8 +141,12 @@ TEST (MyStylesXml, NeverLoadsAnEntityFromADocumentType)
 
         // JUCE's parser of a string has no input source, so even unguarded it finds no file.
         if (auto root = juce::parseXML (text))
+        {
             if (auto* first = root->getFirstChildElement())
+            {
                 EXPECT_FALSE (first->getStringAttribute ("name").contains ("SECRET"));
+            }
+        }
     }
 }
 

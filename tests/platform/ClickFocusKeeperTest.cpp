@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "platform/ClickFocusKeeper.h"
 
 #include "common/MessagePump.h"
@@ -45,7 +46,7 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
 
             other = std::make_unique<OtherWindow> (title + " other");
             playlist = std::make_unique<LUMBRIXPlaylistWindow> (new LUMBRIXPlaylistComponent ({}), nullptr);
@@ -54,7 +55,7 @@ namespace
 
             if (! pumpUntil ([this] { return X11WindowState::findWindowByTitle ("LUMBRIX Playlist") != 0
                                           && X11WindowState::findWindowByTitle (title + " other") != 0; }, 5000))
-                GTEST_SKIP() << "no EWMH window manager on this display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
         }
 
         LUMBRIXPlaylistComponent& panel()   { return *playlist->getPanel(); }
