@@ -34,6 +34,12 @@ namespace
         return xdotool.waitForProcessToFinish (5000) && xdotool.getExitCode() == 0;
     }
 
+    juce::String describeFocus()
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused != nullptr ? focused->getName() + " (" + typeid (*focused).name() + ")" : juce::String ("nothing");
+    }
+
     class OtherWindow final : public juce::DocumentWindow
     {
     public:
@@ -139,7 +145,15 @@ namespace
             }
 
             ASSERT_TRUE (pumpWindowsUntil ([&] { return playlist->isActiveWindow(); }, 3000));
+        }
+
+        /** Whether the focus comes to rest where the condition wants it, through the late focus-in
+            and the answer to it. */
+        static bool settlesOn (const std::function<bool()>& condition)
+        {
+            pumpWindowsUntil (condition, 2000);
             pumpWindowsUntil ([] { return false; }, 500);
+            return condition();
         }
 
         static const char* nameOf (Delivery d)    { return d == Delivery::server ? "server" : "peer"; }
@@ -175,9 +189,12 @@ TEST_F (ClickFocusKeeperTest, AClickOnAFocusableControlOfTheInactiveWindowKeepsT
         auto& clicked = c.clicked();
         clickOnPlaylist (delivery, clicked, clicked.getLocalBounds().getCentre());
 
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        EXPECT_TRUE (focused == &clicked || (focused != nullptr && clicked.isParentOf (focused)))
-            << nameOf (delivery) << ", " << c.name << ": focus on " << (focused != nullptr ? focused->getName() + " (" + typeid (*focused).name() + ")" : juce::String ("nothing"));
+        EXPECT_TRUE (settlesOn ([&]
+        {
+            auto* f = juce::Component::getCurrentlyFocusedComponent();
+            return f == &clicked || (f != nullptr && clicked.isParentOf (f));
+        }))
+            << nameOf (delivery) << ", " << c.name << ": focus on " << describeFocus();
     }
 }
 
@@ -201,8 +218,7 @@ TEST_F (ClickFocusKeeperTest, AClickOnAPartThatTakesNoFocusGivesTheOldFocusBack)
         leaveFocusOn (before);
         clickOnPlaylist (delivery, *playlist, c.where());
 
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        EXPECT_EQ (focused, &before) << nameOf (delivery) << ", " << c.name << ": focus on "
-                                     << (focused != nullptr ? focused->getName() + " (" + typeid (*focused).name() + ")" : juce::String ("nothing"));
+        EXPECT_TRUE (settlesOn ([&] { return juce::Component::getCurrentlyFocusedComponent() == &before; })) << nameOf (delivery) << ", " << c.name << ": focus on "
+                                     << describeFocus();
     }
 }
