@@ -7,7 +7,8 @@
 namespace
 {
     constexpr int deckWidth = 800, deckHeight = 450;
-    constexpr int boxWatchIntervalMs = 100;
+    constexpr int timerIntervalMs = 100;
+    constexpr juce::uint32 restoreWatchMs = 1500;
 
     // Any client our rule produces is within half a pixel of 16:9 at the smallest size: the window
     // manager's proportion is held to that band, so it never fights the snap that follows.
@@ -124,14 +125,15 @@ void LUMBRIXApplication::MainWindow::enterFullScreen()
     // The limits go.
     X11SizeHints::clear (*this);
 
-    if (placement.bounds.has_value())
+    // The window manager places a full-screen window itself, and remembers the bounds to give back
+    // as they are now; the window covers the display even where it is not 16:9, and the deck draws
+    // its face at 16:9 in the middle. (A bare rectangle there would need the frame taken off the
+    // live window, and JUCE goes on placing a window by the frame it measured first, so it would
+    // land off by the old title bar.) Without that state the rectangle is the best there is.
+    if (X11WindowState::isStateSupported ("_NET_WM_STATE_FULLSCREEN"))
+        usedKioskFullScreen = X11WindowState::setFullScreen (*this, true);
+    else if (placement.bounds.has_value())
         setBounds (*placement.bounds);
-
-    // On a display that is not 16:9 as well: the window covers it, and the deck draws its face at
-    // 16:9 in the middle. A bare rectangle there would need the frame taken off the live window,
-    // and JUCE goes on placing a window by the frame it measured first, so it would land off by
-    // the old title bar.
-    usedKioskFullScreen = X11WindowState::setFullScreen (*this, true);
 
     toFront (true);
     grabKeyboardFocus();
@@ -151,11 +153,21 @@ void LUMBRIXApplication::MainWindow::leaveFullScreen()
     isInFullScreen = false;
 
     if (savedBounds.getWidth() < 1 || savedBounds.getHeight() < 1)
+    {
         setContentComponentSize (deckWidth, deckHeight);
+        savedBounds = getBounds();
+    }
     else
+    {
         setBounds (savedBounds);
+    }
 
-    settledBounds = getBounds();
+    settledBounds = savedBounds;
+
+    // The window manager may take the bounds above while the window is still full screen, and then
+    // restore its own: they are set again once it has let go.
+    restoreDeadline = juce::Time::getMillisecondCounter() + restoreWatchMs;
+    updateTimer();
     applySizeHints();
 
     X11WindowState::setKeepAbove (*this, alwaysOnTop);
@@ -176,23 +188,60 @@ void LUMBRIXApplication::MainWindow::setDeckAlwaysOnTop (bool shouldBeOnTop)
     }
 
     X11WindowState::setKeepAbove (*this, shouldBeOnTop);
+    updateTimer();
 
-    if (shouldBeOnTop && ! isAlwaysOnTop())
+    if (! shouldBeOnTop)
     {
-        startTimer (boxWatchIntervalMs);
-        return;
+        for (auto& box : boxesKeptAbove)
+            if (box != nullptr)
+                X11WindowState::setKeepAbove (*box, false);
+
+        boxesKeptAbove.clear();
     }
+}
 
-    stopTimer();
+bool LUMBRIXApplication::MainWindow::isWatchingBoxes() const
+{
+    return shown && alwaysOnTop && ! isAlwaysOnTop();
+}
 
-    for (auto& box : boxesKeptAbove)
-        if (box != nullptr)
-            X11WindowState::setKeepAbove (*box, false);
+bool LUMBRIXApplication::MainWindow::isRestoringBounds() const
+{
+    return restoreDeadline.has_value();
+}
 
-    boxesKeptAbove.clear();
+void LUMBRIXApplication::MainWindow::updateTimer()
+{
+    if (isWatchingBoxes() || isRestoringBounds())
+        startTimer (timerIntervalMs);
+    else
+        stopTimer();
 }
 
 void LUMBRIXApplication::MainWindow::timerCallback()
+{
+    if (isRestoringBounds())
+    {
+        const auto late = (juce::int32) (juce::Time::getMillisecondCounter() - *restoreDeadline) > 0;
+
+        if (isInFullScreen || late)
+            restoreDeadline.reset();
+        else if (! X11WindowState::isFullScreen (*this))
+        {
+            if (getBounds() == savedBounds)
+                restoreDeadline.reset();
+            else
+                setBounds (savedBounds);
+        }
+    }
+
+    if (isWatchingBoxes())
+        keepBoxesAbove();
+
+    updateTimer();
+}
+
+void LUMBRIXApplication::MainWindow::keepBoxesAbove()
 {
     // JUCE does not know the window is above others, so it opens its boxes as ordinary windows,
     // which would then sit behind it. Each one that opens now is put above too.

@@ -65,6 +65,10 @@ private:
     void takeFocusIfNothingHasIt();
     void handleAsyncUpdate() override;
     void timerCallback() override;
+    void keepBoxesAbove();
+    bool isWatchingBoxes() const;
+    bool isRestoringBounds() const;
+    void updateTimer();
 
     bool isInFullScreen = false;
     bool usedKioskFullScreen = false;
@@ -75,6 +79,7 @@ private:
     // Set once the window has been shown: before that JUCE's own on-top flag is safe to use.
     bool shown = false;
     juce::Rectangle<int> settledBounds;
+    std::optional<juce::uint32> restoreDeadline;   // while set, the bounds from before full screen are asserted
     juce::Array<juce::Component::SafePointer<juce::Component>> boxesKeptAbove;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -21,7 +21,7 @@ public:
     static constexpr const char* propertyName = "lumbrixCompletePendingCaptionFocus";
 
     /** How long after a click a late focus-in is still answered. */
-    static constexpr juce::uint32 lateFocusMilliseconds = 1000;
+    static constexpr juce::uint32 lateFocusMilliseconds = 3000;
 
     ClickFocusKeeper();
     ~ClickFocusKeeper() override;

@@ -187,6 +187,22 @@ namespace X11WindowState
         return changeState (topLevel, "_NET_WM_STATE_FULLSCREEN", shouldBeFullScreen);
     }
 
+    bool isStateSupported (const char* stateName)
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr)
+            return false;
+
+        const auto wanted = atom (display, stateName);
+
+        for (auto value : getLongProperty (display, DefaultRootWindow (display), "_NET_SUPPORTED", XA_ATOM))
+            if ((Atom) value == wanted)
+                return true;
+
+        return false;
+    }
+
     bool isKeptAbove (juce::Component& topLevel)
     {
         return hasState ((::Window) getNativeWindow (topLevel), "_NET_WM_STATE_ABOVE");

@@ -19,6 +19,9 @@ namespace X11WindowState
         shrink back. */
     bool setFullScreen (juce::Component& topLevel, bool shouldBeFullScreen);
 
+    /** True when the window manager says it handles the state (_NET_SUPPORTED). */
+    bool isStateSupported (const char* stateName);
+
     /** True when the window manager reports the state on the window. */
     bool isKeptAbove (juce::Component& topLevel);
     bool isFullScreen (juce::Component& topLevel);
