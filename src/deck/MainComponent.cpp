@@ -138,6 +138,24 @@ void MainComponent::setAlwaysOnTopHandlers (std::function<void (bool)> setter, s
         setAlwaysOnTopCallback (alwaysOnTop);
 }
 
+bool MainComponent::handleShortcutKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+
+    if (mods.isCtrlDown() || mods.isShiftDown() || mods.isAltDown() || mods.isCommandDown())
+        return false;
+
+    if (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()) == 'F')
+    {
+        if (toggleFullscreenCallback != nullptr)
+            toggleFullscreenCallback();
+
+        return true;
+    }
+
+    return false;
+}
+
 void MainComponent::restoreAudioDeviceState()
 {
     std::unique_ptr<juce::XmlElement> state;

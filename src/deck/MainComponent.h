@@ -36,6 +36,9 @@ public:
     /** The main window's always-on-top setter and getter; the setter is given the stored flag. */
     void setAlwaysOnTopHandlers (std::function<void (bool)> setter, std::function<bool()> getter);
 
+    /** The deck's keyboard shortcuts, which the main window passes on; true when the key is one. */
+    bool handleShortcutKey (const juce::KeyPress& key);
+
     /** Writes every setting (the file only when a value changed). */
     void saveSettings();
 

@@ -1,6 +1,7 @@
 #include "windows/LUMBRIXMiniDeskWindow.h"
 
 #include "controls/GlobalLookAndFeels.h"
+#include "platform/X11SizeHints.h"
 #include "platform/X11WindowState.h"
 
 namespace
@@ -172,12 +173,54 @@ void LUMBRIXMiniDeskWindow::setVisible (bool shouldBeVisible)
         applyAlwaysOnTop();
 
     juce::DocumentWindow::setVisible (shouldBeVisible);
+
+    // JUCE places a new window once more at its first paint, rewriting the size hints without a
+    // move or resize to say so: that paint is done now, then the hints are set.
+    if (shouldBeVisible)
+    {
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+
+        applySizeHints();
+    }
 }
 
 void LUMBRIXMiniDeskWindow::visibilityChanged()
 {
     juce::DocumentWindow::visibilityChanged();
     updateRepainting();
+}
+
+void LUMBRIXMiniDeskWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    applySizeHints();
+}
+
+void LUMBRIXMiniDeskWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    applySizeHints();
+}
+
+void LUMBRIXMiniDeskWindow::applySizeHints()
+{
+    // The window manager's own resizes (Alt+drag) follow these; JUCE sets none for a window without
+    // a native title bar, and rewrites them at every bounds change.
+    if (getPeer() == nullptr)
+        return;
+
+    const auto border = getContentComponentBorder();
+    const juce::Point<int> frame { border.getLeftAndRight(), border.getTopAndBottom() };
+    const auto tolerance = 0.6 / (double) minimumHeight;
+
+    X11SizeHints::Limits limits;
+    limits.minimum = juce::Point<int> { minimumWidth, minimumHeight } + frame;
+    limits.maximum = juce::Point<int> { maximumWidth, maximumHeight } + frame;
+    limits.minAspect = aspectRatio * (1.0 - tolerance);
+    limits.maxAspect = aspectRatio * (1.0 + tolerance);
+    limits.base = frame;
+    X11SizeHints::apply (*this, limits);
 }
 
 void LUMBRIXMiniDeskWindow::applyAlwaysOnTop()

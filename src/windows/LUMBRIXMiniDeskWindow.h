@@ -79,11 +79,14 @@ public:
     LUMBRIXMiniDeskContent& getMiniDeskContent() noexcept { return *content; }
 
     void closeButtonPressed() override;
+    void moved() override;
+    void resized() override;
     void setVisible (bool shouldBeVisible) override;
     void visibilityChanged() override;
 
 private:
     void applyAlwaysOnTop();
+    void applySizeHints();
     void updateRepainting();
 
     bool alwaysOnTop = true;
