@@ -118,25 +118,20 @@ void LUMBRIXApplication::MainWindow::enterFullScreen()
 
     isInFullScreen = true;
     usedKioskFullScreen = false;
-    savedTitleBarHeight = getTitleBarHeight();
 
-    // The constrainer and the resizable flag stay: changing either recreates a natively titled
-    // window, and only a resizable one can be restored by the window manager. The limits go.
+    // The title bar, the constrainer and the resizable flag stay: changing any of them recreates a
+    // natively titled window, and only a resizable one can be restored by the window manager.
+    // The limits go.
     X11SizeHints::clear (*this);
 
-    if (placement.exact)
-    {
+    if (placement.bounds.has_value())
         setBounds (*placement.bounds);
-        X11WindowState::setFullScreen (*this, true);
-        usedKioskFullScreen = true;
-    }
-    else if (placement.bounds.has_value())
-    {
-        // Letterboxed: the frame goes on this very window, and the rectangle is set as it is.
-        savedDecorationHints = X11WindowState::getDecorationHints (*this);
-        decorationsRemoved = X11WindowState::removeDecorations (*this);
-        setBounds (*placement.bounds);
-    }
+
+    // On a display that is not 16:9 as well: the window covers it, and the deck draws its face at
+    // 16:9 in the middle. A bare rectangle there would need the frame taken off the live window,
+    // and JUCE goes on placing a window by the frame it measured first, so it would land off by
+    // the old title bar.
+    usedKioskFullScreen = X11WindowState::setFullScreen (*this, true);
 
     toFront (true);
     grabKeyboardFocus();
@@ -151,12 +146,6 @@ void LUMBRIXApplication::MainWindow::leaveFullScreen()
     {
         X11WindowState::setFullScreen (*this, false);
         usedKioskFullScreen = false;
-    }
-
-    if (decorationsRemoved)
-    {
-        X11WindowState::setDecorationHints (*this, savedDecorationHints);
-        decorationsRemoved = false;
     }
 
     isInFullScreen = false;

@@ -7,18 +7,18 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
-#include <vector>
 
 class MainComponent;
 
 /** The main window around the deck: a client kept at 16:9 however it is resized, a full-screen
-    mode on the largest centred 16:9 rectangle of its display, and an always-on-top state. The deck
-    reaches both through the callbacks the window hands it, and gets every key the window does not
-    use.
+    mode on the display it is mostly on, and an always-on-top state. The deck reaches both through
+    the callbacks the window hands it, and gets every key the window does not use.
 
     On X11 both states are asked of the window manager on the live window: JUCE would recreate the
     window for either, and its own full screen is not a window-manager state. The window stays
     resizable throughout, since a window manager cannot restore a fixed-size window from full screen.
+    On a display that is not 16:9 the window covers it all the same, and the deck's face sits at
+    16:9 in the middle of it.
 */
 class LUMBRIXApplication::MainWindow final : public juce::DocumentWindow,
                                              private juce::AsyncUpdater,
@@ -33,7 +33,7 @@ public:
     explicit MainWindow (const juce::String& name, DeckEnvironment deckEnvironment = {});
     ~MainWindow() override;
 
-    /** Where full screen puts the window on a display's area. */
+    /** The 16:9 part of a display's area that the deck's face takes in full screen. */
     struct FullScreenPlacement
     {
         std::optional<juce::Rectangle<int>> bounds;
@@ -49,11 +49,7 @@ public:
     void setDeckAlwaysOnTop (bool shouldBeOnTop);
     bool isDeckAlwaysOnTop() const noexcept            { return alwaysOnTop; }
 
-    /** The bounds full screen was entered from. */
-    juce::Rectangle<int> getSavedBounds() const noexcept { return savedBounds; }
-
     MainComponent* getDeck() const;
-    ClientAspectConstrainer& getAspectConstrainer() noexcept { return aspectConstrainer; }
 
     bool keyPressed (const juce::KeyPress& key) override;
     void closeButtonPressed() override;
@@ -73,14 +69,11 @@ private:
     bool isInFullScreen = false;
     bool usedKioskFullScreen = false;
     bool alwaysOnTop = false;
-    int savedTitleBarHeight = 0;
     juce::Rectangle<int> savedBounds;
     ClientAspectConstrainer aspectConstrainer;
 
     // Set once the window has been shown: before that JUCE's own on-top flag is safe to use.
     bool shown = false;
-    bool decorationsRemoved = false;
-    std::vector<unsigned long> savedDecorationHints;
     juce::Rectangle<int> settledBounds;
     juce::Array<juce::Component::SafePointer<juce::Component>> boxesKeptAbove;
 

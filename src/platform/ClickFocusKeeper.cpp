@@ -1,6 +1,7 @@
 #include "platform/ClickFocusKeeper.h"
 
 ClickFocusKeeper::ClickFocusKeeper()
+    : lastFocused (juce::Component::getCurrentlyFocusedComponent())
 {
     auto& desktop = juce::Desktop::getInstance();
     desktop.addGlobalMouseListener (this);
@@ -37,11 +38,9 @@ void ClickFocusKeeper::mouseDown (const juce::MouseEvent& event)
         return;
 
     auto* window = clicked->getTopLevelComponent();
-    auto* topLevel = dynamic_cast<juce::TopLevelWindow*> (window);
     auto* peer = window->getPeer();
 
-    // A click in a window that was active already brings no focus-in after it.
-    if (topLevel == nullptr || peer == nullptr || ! asksForIt (*window) || topLevel->isActiveWindow())
+    if (peer == nullptr || ! asksForIt (*window))
         return;
 
     pending = {};
@@ -49,25 +48,34 @@ void ClickFocusKeeper::mouseDown (const juce::MouseEvent& event)
     if (juce::Component::getNumCurrentlyModalComponents() > 0)
         return;
 
+    // The focus as it was before this click: focus changes are reported after the fact, so a
+    // window activated in the same batch of events still counts as inactive here.
+    const bool wasActive = lastFocused != nullptr && lastFocused->getTopLevelComponent() == window;
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
     auto* stale = peer->getLastFocusedSubcomponent();
 
-    // The clicked control (or the one around it) took the focus: guard it against the focus-in.
+    // The clicked control (or the one around it) took the focus: guard it against a focus-in
+    // still to come, which would hand the focus back to the stale control.
     if (isFocusableControlOf (focused, *window) && (focused == clicked || focused->isParentOf (clicked)))
     {
-        if (stale != focused && isFocusableControlOf (stale, *window))
+        if (! wasActive && stale != focused && isFocusableControlOf (stale, *window))
             pending = { window, focused, stale, juce::Time::getMillisecondCounter() };
 
         return;
     }
 
-    // Nothing of the click's own took it: the last focused control has it back.
-    if ((focused == nullptr || focused == window || ! window->isParentOf (focused)) && isFocusableControlOf (stale, *window))
-        stale->grabKeyboardFocus();
+    // Nothing of the click's own took it (the window itself, or the first control JUCE picked for a
+    // plain area): the control that had the focus has it back.
+    auto* previous = wasActive ? lastFocused.getComponent() : stale;
+
+    if (previous != focused && isFocusableControlOf (previous, *window))
+        previous->grabKeyboardFocus();
 }
 
 void ClickFocusKeeper::globalFocusChanged (juce::Component* focusedComponent)
 {
+    lastFocused = focusedComponent;
+
     if (pending.window == nullptr)
         return;
 

@@ -8,9 +8,11 @@
     JUCE answers it by giving the focus back to the component that had it when the window last lost
     it, taking it from the control just clicked. For every window whose own component has the
     property below set to true, and that has no native title bar, this puts the focus back on the
-    clicked control. A click that focuses no control of its own (the title bar, a plain area) gives
-    the window's last focused control the focus again, as the focus-in would. Nothing is done while
-    any modal component is open. One keeper serves every window; message thread only.
+    clicked control. Where the window manager focuses the window before the click reaches it, the
+    fault is the other way round: the click on a part that takes no focus (JUCE's title bar, a plain
+    area) moves the focus from the control that had it to the window. Such a click gives that
+    control the focus again. Nothing is done while any modal component is open. One keeper serves
+    every window; message thread only.
 */
 class ClickFocusKeeper final : private juce::MouseListener,
                                private juce::FocusChangeListener
@@ -42,6 +44,7 @@ private:
     };
 
     Pending pending;
+    juce::Component::SafePointer<juce::Component> lastFocused;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClickFocusKeeper)
 };

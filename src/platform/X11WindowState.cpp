@@ -187,49 +187,6 @@ namespace X11WindowState
         return changeState (topLevel, "_NET_WM_STATE_FULLSCREEN", shouldBeFullScreen);
     }
 
-    std::vector<unsigned long> getDecorationHints (juce::Component& topLevel)
-    {
-        auto* display = Connection::get();
-        const auto window = (::Window) getNativeWindow (topLevel);
-
-        if (display == nullptr || window == 0)
-            return {};
-
-        const auto motif = atom (display, "_MOTIF_WM_HINTS");
-        return getLongProperty (display, window, "_MOTIF_WM_HINTS", motif);
-    }
-
-    bool setDecorationHints (juce::Component& topLevel, const std::vector<unsigned long>& hints)
-    {
-        auto* display = Connection::get();
-        const auto window = (::Window) getNativeWindow (topLevel);
-
-        if (display == nullptr || window == 0)
-            return false;
-
-        const auto motif = atom (display, "_MOTIF_WM_HINTS");
-
-        if (hints.empty())
-            XDeleteProperty (display, window, motif);
-        else
-            XChangeProperty (display, window, motif, motif, 32, PropModeReplace,
-                             reinterpret_cast<const unsigned char*> (hints.data()), (int) hints.size());
-
-        XFlush (display);
-        return true;
-    }
-
-    bool removeDecorations (juce::Component& topLevel)
-    {
-        // flags, functions, decorations, input mode (, status)
-        constexpr unsigned long decorationsGiven = 1ul << 1;
-        auto hints = getDecorationHints (topLevel);
-        hints.resize (juce::jmax ((size_t) 5, hints.size()), 0);
-        hints[0] |= decorationsGiven;
-        hints[2] = 0;
-        return setDecorationHints (topLevel, hints);
-    }
-
     bool isKeptAbove (juce::Component& topLevel)
     {
         return hasState ((::Window) getNativeWindow (topLevel), "_NET_WM_STATE_ABOVE");
@@ -289,6 +246,16 @@ namespace X11WindowState
         constexpr long sourceApplication = 1;
         XMapRaised (display, (::Window) window);
         return sendToRoot (display, (::Window) window, "_NET_ACTIVE_WINDOW", sourceApplication, CurrentTime);
+    }
+
+    std::vector<unsigned long> getStackingOrder()
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr)
+            return {};
+
+        return getLongProperty (display, DefaultRootWindow (display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
     }
 
     juce::StringArray getWindowStateNames (unsigned long window)

@@ -21,16 +21,6 @@ namespace X11WindowState
         shrink back. */
     bool setFullScreen (juce::Component& topLevel, bool shouldBeFullScreen);
 
-    /** The window's decoration hints (_MOTIF_WM_HINTS) as they are now; empty when it has none. */
-    std::vector<unsigned long> getDecorationHints (juce::Component& topLevel);
-
-    /** Puts back hints read with getDecorationHints (empty removes them). */
-    bool setDecorationHints (juce::Component& topLevel, const std::vector<unsigned long>& hints);
-
-    /** Asks the window manager to drop its frame and title bar on the existing window, where JUCE
-        would recreate the window to change its title bar. The functions (move, close...) are kept. */
-    bool removeDecorations (juce::Component& topLevel);
-
     /** True when the window manager reports the state on the window. */
     bool isKeptAbove (juce::Component& topLevel);
     bool isFullScreen (juce::Component& topLevel);
@@ -49,6 +39,10 @@ namespace X11WindowState
 
     /** The native window id of a component's peer; 0 when it has none. */
     unsigned long getNativeWindow (juce::Component& topLevel);
+
+    /** The managed windows from bottom to top, as the window manager stacks them
+        (_NET_CLIENT_LIST_STACKING). */
+    std::vector<unsigned long> getStackingOrder();
 
     /** The state atoms the window manager has set on a window (for tests and checks). */
     juce::StringArray getWindowStateNames (unsigned long window);

@@ -201,6 +201,24 @@ void LUMBRIXMiniDeskWindow::resized()
 {
     juce::DocumentWindow::resized();
     applySizeHints();
+
+    // The window manager keeps to the hints only roughly where a limit and the proportion meet:
+    // its result is snapped to the constrainer's afterwards.
+    if (contentConstrainer == nullptr || ! isShowing())
+        return;
+
+    auto constrained = getBounds();
+    contentConstrainer->checkBounds (constrained, getBounds(), {}, false, false, false, false);
+
+    if (constrained != getBounds())
+    {
+        juce::Component::SafePointer<LUMBRIXMiniDeskWindow> safeThis (this);
+        juce::MessageManager::callAsync ([safeThis]
+        {
+            if (safeThis != nullptr && safeThis->isShowing())
+                safeThis->setBoundsConstrained (safeThis->getBounds());
+        });
+    }
 }
 
 void LUMBRIXMiniDeskWindow::applySizeHints()

@@ -756,3 +756,37 @@ TEST_F (MiniDeskWindowTest, RealMouseOnTheWindow)
     EXPECT_NEAR (size.getHeight(), (664 + 200) * 208.0 / 664.0, 1);
     mouse.leave();
 }
+
+TEST_F (MiniDeskWindowTest, AltDragResizesByTheWindowManagerStayWithinTheLimitsAndTheProportion)
+{
+    // The window manager resizes a frameless window on Alt + right drag, from the corner nearest the
+    // pointer; it sees only the size hints, never the constrainer.
+    showInArea ({ 1400, 440 });
+    const auto native = X11WindowState::getNativeWindow (*window);
+    ASSERT_TRUE (lumbrix::test::pumpUntil ([&] { return isManagedClient (native); }, 5000));
+
+    const juce::Point<int> drags[] = { { -500, -300 }, { 900, 500 }, { 300, -40 } };
+
+    for (auto drag : drags)
+    {
+        const auto corner = window->getScreenBounds().getBottomRight() - juce::Point<int> (6, 6);
+        const auto to = corner + drag;
+
+        juce::ChildProcess xdotool;
+        ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "mousemove", juce::String (corner.x), juce::String (corner.y),
+                                                        "keydown", "alt", "mousedown", "3", "sleep", "0.1",
+                                                        "mousemove", juce::String ((corner.x + to.x) / 2), juce::String ((corner.y + to.y) / 2), "sleep", "0.1",
+                                                        "mousemove", juce::String (to.x), juce::String (to.y), "sleep", "0.2",
+                                                        "mouseup", "3", "keyup", "alt" }));
+        ASSERT_TRUE (xdotool.waitForProcessToFinish (5000));
+        lumbrix::test::pumpMessages (500);
+
+        const auto size = contentSize();
+        const auto r = 664.0 / 208.0;
+        EXPECT_GE (size.getWidth(), LUMBRIXMiniDeskWindow::minimumWidth) << drag.toString();
+        EXPECT_LE (size.getWidth(), LUMBRIXMiniDeskWindow::maximumWidth) << drag.toString();
+        EXPECT_GE (size.getHeight(), LUMBRIXMiniDeskWindow::minimumHeight) << drag.toString();
+        EXPECT_LE (size.getHeight(), LUMBRIXMiniDeskWindow::maximumHeight) << drag.toString();
+        EXPECT_NEAR (size.getWidth(), size.getHeight() * r, 2.0) << drag.toString() << " gave " << size.toString();
+    }
+}
