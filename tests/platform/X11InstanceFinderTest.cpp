@@ -200,3 +200,21 @@ TEST (X11InstanceFinder, ExecutableReplacedWhileRunningKeepsItsName)
     EXPECT_EQ (X11InstanceFinder::getExecutableName (pid), "LUMBRIX");
     sleeper.kill();
 }
+
+// A window the window manager does not manage never becomes the active one: the user is then
+// asked to look at it instead.
+TEST_F (X11InstanceFinderTest, WindowThatIsNotMadeActiveIsMarkedAsWantingAttention)
+{
+    juce::Component unmanaged;
+    unmanaged.setBounds (100, 100, 200, 100);
+    unmanaged.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    unmanaged.setVisible (true);
+    lumbrix::test::pumpMessages (100);
+
+    const auto native = X11WindowState::getNativeWindow (unmanaged);
+    ASSERT_NE (native, 0ul);
+
+    EXPECT_EQ (X11InstanceFinder::bringForward (native, 300), X11InstanceFinder::Outcome::askedForAttention);
+    EXPECT_NE (X11WindowState::getActiveWindow(), native);
+    EXPECT_EQ (X11InstanceFinder::bringForward (0, 300), X11InstanceFinder::Outcome::failed);
+}
