@@ -128,6 +128,14 @@ namespace
             return first;
         }
 
+        int countPlaybackStreams() const
+        {
+            juce::String list;
+            return pulse.pactl ({ "list", "short", "sink-inputs" }, &list)
+                       ? juce::StringArray::fromLines (list.trim()).size() - (list.trim().isEmpty() ? 1 : 0)
+                       : -1;
+        }
+
         static void minimise (unsigned long window)
         {
             juce::ChildProcess xdotool;
@@ -193,19 +201,25 @@ TEST_F (SingleInstanceTest, SecondLaunchRestoresTheMinimisedFirstCopyAndQuitsSil
         ASSERT_NE (mainWindow, 0ul);
         minimise (mainWindow);
 
+        // The first copy plays into the test's server; the second must never open a stream.
+        ASSERT_TRUE (lumbrix::test::pumpUntil ([&] { return countPlaybackStreams() == 1; }, startTimeoutMs));
+
         auto second = launch ("second");
         std::set<unsigned long> secondWindows;
+        int mostStreams = 0;
         const bool ended = lumbrix::test::pumpUntil ([&]
         {
             for (auto w : windowsOf (second->getPid()))
                 secondWindows.insert (w);
 
+            mostStreams = juce::jmax (mostStreams, countPlaybackStreams());
             return ! second->isRunning();
         }, startTimeoutMs);
 
         ASSERT_TRUE (ended) << "the second copy did not quit";
         EXPECT_EQ (second->waitForExit (0), std::optional<int> (0));
         EXPECT_TRUE (secondWindows.empty()) << "the second copy opened a window";
+        EXPECT_EQ (mostStreams, 1);
 
         EXPECT_TRUE (lumbrix::test::pumpUntil ([&] { return ! X11WindowState::isMinimised (mainWindow); }, 5000));
         EXPECT_EQ (X11WindowState::getActiveWindow(), mainWindow);
