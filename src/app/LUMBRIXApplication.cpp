@@ -55,7 +55,18 @@ void LUMBRIXApplication::bringRunningCopyForward()
     query.executableName = executableName;
     query.ownProcessId = (int) ::getpid();
 
-    if (const auto window = X11InstanceFinder::findRunningCopy (query))
+    // A copy started a moment earlier (a double click on the launcher) holds the lock before its
+    // window is up: it is given a few seconds to show it.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) runningCopyWaitMs;
+    auto window = X11InstanceFinder::findRunningCopy (query);
+
+    while (window == 0 && juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::Thread::sleep (50);
+        window = X11InstanceFinder::findRunningCopy (query);
+    }
+
+    if (window != 0)
     {
         X11InstanceFinder::bringForward (window);
         quit();

@@ -41,6 +41,9 @@ public:
     /** The executable another copy must run for its window to count. */
     static constexpr const char* executableName = "LUMBRIX";
 
+    /** How long a second copy looks for the running copy's main window before it gives up. */
+    static constexpr int runningCopyWaitMs = 3000;
+
 private:
     void bringRunningCopyForward();
     void showBoxThenQuit (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text);

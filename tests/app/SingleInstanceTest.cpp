@@ -270,6 +270,28 @@ TEST_F (SingleInstanceTest, ForeignWindowTitledLikeThePlayerGivesTheAlreadyRunni
     }
 }
 
+// Two starts at once, as a double click on a launcher gives: the second finds the lock taken
+// before the first copy's window is up.
+TEST_F (SingleInstanceTest, SecondLaunchRightAfterTheFirstWaitsForItsWindow)
+{
+    auto first = launch ("first");
+    auto second = launch ("second");
+
+    std::set<unsigned long> secondWindows;
+    const bool ended = lumbrix::test::pumpUntil ([&]
+    {
+        for (auto w : windowsOf (second->getPid()))
+            secondWindows.insert (w);
+
+        return ! second->isRunning();
+    }, startTimeoutMs);
+
+    ASSERT_TRUE (ended) << "the second copy did not quit";
+    EXPECT_EQ (second->waitForExit (0), std::optional<int> (0));
+    EXPECT_TRUE (secondWindows.empty()) << "the second copy opened a window or a box";
+    EXPECT_NE (markedWindowOf (first->getPid()), 0ul);
+}
+
 TEST_F (SingleInstanceTest, StartWorksAgainAtOnceAfterTheFirstCopyIsKilled)
 {
     unsigned long mainWindow = 0;
