@@ -84,19 +84,24 @@ TEST (SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo)
     EXPECT_EQ (SingleInstanceLock (name).getState(), State::held);
 }
 
-// Another program binds the same abstract name (so the name is exactly what is on the wire), then
-// dies by SIGKILL: the kernel frees the name with it.
+// Another process binds the very address the lock binds, then dies by SIGKILL: the kernel frees
+// the name with it.
 TEST (SingleInstanceLock, NameHeldByAnotherProcessIsFreedWhenItIsKilled)
 {
     const auto name = uniqueName ("killed");
-    const auto script = "import socket, sys\n"
-                        "s = socket.socket (socket.AF_UNIX, socket.SOCK_STREAM)\n"
-                        "s.bind ('\\0' + sys.argv[1])\n"
-                        "print ('bound', flush=True)\n"
-                        "sys.stdin.read()\n";
 
-    int toChild[2], fromChild[2];
-    ASSERT_EQ (pipe (toChild), 0);
+    // The address the lock would bind, taken from a bind that only records it.
+    sockaddr_un address {};
+    unsigned int addressLength = 0;
+    SingleInstanceLock recorder (name, [&] (int, const sockaddr* a, unsigned int length)
+    {
+        std::memcpy (&address, a, length);
+        addressLength = length;
+        return 0;
+    });
+    ASSERT_GT (addressLength, 0u);
+
+    int fromChild[2];
     ASSERT_EQ (pipe (fromChild), 0);
 
     const auto pid = fork();
@@ -104,28 +109,26 @@ TEST (SingleInstanceLock, NameHeldByAnotherProcessIsFreedWhenItIsKilled)
 
     if (pid == 0)
     {
-        dup2 (toChild[0], 0);
-        dup2 (fromChild[1], 1);
-        close (toChild[1]);
-        close (fromChild[0]);
-        execl ("/usr/bin/python3", "python3", "-c", script, name.toRawUTF8(), (char*) nullptr);
-        _exit (127);
+        // Only async-signal-safe calls in the child of a threaded process.
+        const auto s = socket (AF_UNIX, SOCK_STREAM, 0);
+        const char result = (s >= 0 && bind (s, reinterpret_cast<const sockaddr*> (&address), addressLength) == 0) ? 'b' : 'e';
+        (void) ! write (fromChild[1], &result, 1);
+
+        for (;;)
+            pause();
     }
 
-    close (toChild[0]);
     close (fromChild[1]);
-
-    char reply[16] = {};
-    ASSERT_GT (read (fromChild[0], reply, sizeof (reply) - 1), 0) << "python3 did not start";
-    ASSERT_STREQ (reply, "bound\n");
+    char reply = 0;
+    ASSERT_EQ (read (fromChild[0], &reply, 1), 1);
+    close (fromChild[0]);
+    ASSERT_EQ (reply, 'b') << "the other process could not bind the name";
 
     EXPECT_EQ (SingleInstanceLock (name).getState(), State::heldElsewhere);
 
     ::kill (pid, SIGKILL);
     int status = 0;
     waitpid (pid, &status, 0);
-    close (toChild[1]);
-    close (fromChild[0]);
 
     EXPECT_EQ (SingleInstanceLock (name).getState(), State::held);
 }
