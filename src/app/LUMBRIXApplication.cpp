@@ -56,7 +56,7 @@ void LUMBRIXApplication::bringRunningCopyForward()
     query.ownProcessId = (int) ::getpid();
 
     // A copy started a moment earlier (a double click on the launcher) holds the lock before its
-    // window is up: it is given a few seconds to show it.
+    // window is up, and a loaded machine can take seconds to show it.
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) runningCopyWaitMs;
     auto window = X11InstanceFinder::findRunningCopy (query);
 

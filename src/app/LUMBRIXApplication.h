@@ -42,7 +42,7 @@ public:
     static constexpr const char* executableName = "LUMBRIX";
 
     /** How long a second copy looks for the running copy's main window before it gives up. */
-    static constexpr int runningCopyWaitMs = 3000;
+    static constexpr int runningCopyWaitMs = 10000;
 
 private:
     void bringRunningCopyForward();
