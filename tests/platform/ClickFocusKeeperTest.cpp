@@ -12,6 +12,17 @@ namespace
 {
     using lumbrix::test::pumpUntil;
 
+    /** Pumps until the condition holds, handling the X events that round trips to the server have
+        left waiting in Xlib's queue, where JUCE would see them only at the next unrelated event. */
+    bool pumpWindowsUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+    {
+        return pumpUntil ([&]
+        {
+            lumbrix::test::handlePendingWindowEvents();
+            return condition();
+        }, timeoutMilliseconds);
+    }
+
     bool clickAt (juce::Point<int> screen)
     {
         juce::ChildProcess xdotool;
@@ -59,10 +70,41 @@ namespace
 
         LUMBRIXPlaylistComponent& panel()   { return *playlist->getPanel(); }
 
+        static void requestActivation (juce::Component& window)
+        {
+            juce::ChildProcess xdotool;
+
+            if (xdotool.start (juce::StringArray { "xdotool", "windowactivate", juce::String (X11WindowState::getNativeWindow (window)) }))
+                xdotool.waitForProcessToFinish (5000);
+        }
+
+        /** Asks for the window's activation as a pager would, which the window manager always
+            grants, until JUCE sees it. JUCE reads the focus from the server when it handles a
+            focus event, not as it was when the event was sent, so after quick changes it can miss
+            one; the focus then goes by way of the other window once more. */
+        static bool activate (juce::TopLevelWindow& window, juce::TopLevelWindow& bounceVia)
+        {
+            for (int attempt = 0; attempt < 5; ++attempt)
+            {
+                if (attempt > 0)
+                {
+                    requestActivation (bounceVia);
+                    pumpWindowsUntil ([&] { return bounceVia.isActiveWindow(); }, 500);
+                }
+
+                requestActivation (window);
+
+                if (pumpWindowsUntil ([&] { return window.isActiveWindow(); }, 1000))
+                    return true;
+            }
+
+            return false;
+        }
+
         /** Focuses a control of the playlist window, then activates the other window. */
         void leaveFocusOn (juce::Component& control)
         {
-            X11WindowState::activate (X11WindowState::getNativeWindow (*playlist));
+            ASSERT_TRUE (activate (*playlist, *other));
             ASSERT_TRUE (pumpUntil ([&]
             {
                 if (playlist->isActiveWindow() && ! control.hasKeyboardFocus (false))
@@ -71,11 +113,11 @@ namespace
                 return control.hasKeyboardFocus (false);
             }, 3000));
 
-            X11WindowState::activate (X11WindowState::getNativeWindow (*other));
-            ASSERT_TRUE (pumpUntil ([&] { return other->isActiveWindow() && ! playlist->isActiveWindow(); }, 3000));
+            ASSERT_TRUE (activate (*other, *playlist));
+            ASSERT_TRUE (pumpWindowsUntil ([&] { return ! playlist->isActiveWindow(); }, 3000));
 
             // As a person's next click comes well after: JUCE reports focus changes asynchronously.
-            lumbrix::test::pumpMessages (200);
+            pumpWindowsUntil ([] { return false; }, 200);
         }
 
         /** How the click reaches the window: through the X server, so that the window manager
@@ -96,8 +138,8 @@ namespace
                 mouse.click (target, local.toFloat(), juce::ModifierKeys::leftButtonModifier);
             }
 
-            ASSERT_TRUE (pumpUntil ([&] { return playlist->isActiveWindow(); }, 3000));
-            lumbrix::test::pumpMessages (500);
+            ASSERT_TRUE (pumpWindowsUntil ([&] { return playlist->isActiveWindow(); }, 3000));
+            pumpWindowsUntil ([] { return false; }, 500);
         }
 
         static const char* nameOf (Delivery d)    { return d == Delivery::server ? "server" : "peer"; }
