@@ -293,4 +293,89 @@ namespace X11WindowState
 
         return names;
     }
+
+    std::vector<unsigned long> getClientWindows()
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr)
+            return {};
+
+        return getLongProperty (display, DefaultRootWindow (display), "_NET_CLIENT_LIST", XA_WINDOW);
+    }
+
+    juce::String getWindowTitle (unsigned long window)
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr || window == 0)
+            return {};
+
+        auto name = getTextProperty (display, (::Window) window, "_NET_WM_NAME", atom (display, "UTF8_STRING"));
+
+        if (name.isEmpty())
+            name = getTextProperty (display, (::Window) window, "WM_NAME", AnyPropertyType);
+
+        return name;
+    }
+
+    bool setMark (juce::Component& topLevel, const char* propertyName)
+    {
+        auto* display = Connection::get();
+        const auto window = (::Window) getNativeWindow (topLevel);
+
+        if (display == nullptr || window == 0)
+            return false;
+
+        const unsigned long one = 1;
+        XChangeProperty (display, window, atom (display, propertyName), XA_CARDINAL, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*> (&one), 1);
+        XFlush (display);
+        return true;
+    }
+
+    bool hasMark (unsigned long window, const char* propertyName)
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr || window == 0)
+            return false;
+
+        return ! getLongProperty (display, (::Window) window, propertyName, XA_CARDINAL).empty();
+    }
+
+    bool restore (unsigned long window)
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr || window == 0)
+            return false;
+
+        XMapRaised (display, (::Window) window);
+        XFlush (display);
+        return true;
+    }
+
+    unsigned long getActiveWindow()
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr)
+            return 0;
+
+        const auto active = getLongProperty (display, DefaultRootWindow (display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        return active.empty() ? 0 : active.front();
+    }
+
+    bool demandAttention (unsigned long window)
+    {
+        auto* display = Connection::get();
+
+        if (display == nullptr || window == 0)
+            return false;
+
+        constexpr long addState = 1, sourceApplication = 1;
+        return sendToRoot (display, (::Window) window, "_NET_WM_STATE", addState,
+                           (long) atom (display, "_NET_WM_STATE_DEMANDS_ATTENTION"), 0, sourceApplication);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 /** Window-manager requests for top-level windows on X11, through the EWMH (_NET_*) protocol.
 
     JUCE 7 recreates the native window for always-on-top and never tells the window manager
@@ -47,4 +49,26 @@ namespace X11WindowState
 
     /** The state atoms the window manager has set on a window (for tests and checks). */
     juce::StringArray getWindowStateNames (unsigned long window);
+
+    /** Every client window the window manager lists (_NET_CLIENT_LIST), in the order it gives. */
+    std::vector<unsigned long> getClientWindows();
+
+    /** A client window's title (_NET_WM_NAME, else WM_NAME); empty when it has none. */
+    juce::String getWindowTitle (unsigned long window);
+
+    /** Puts a property of our own on a component's native window (CARDINAL 1), so another process
+        can tell the window apart from others of the same title and program. */
+    bool setMark (juce::Component& topLevel, const char* propertyName);
+
+    /** True when the window carries the property. */
+    bool hasMark (unsigned long window, const char* propertyName);
+
+    /** Asks for a minimised client window to be shown again (ICCCM: mapping an iconic window). */
+    bool restore (unsigned long window);
+
+    /** The window the window manager reports as active (_NET_ACTIVE_WINDOW); 0 when none. */
+    unsigned long getActiveWindow();
+
+    /** Asks the window manager to draw the user's attention to a window (_NET_WM_STATE_DEMANDS_ATTENTION). */
+    bool demandAttention (unsigned long window);
 }
