@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "app/AppProcess.h"
 #include "app/LUMBRIXApplication.h"
 #include "platform/SingleInstanceLock.h"
@@ -97,10 +98,10 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display with a window manager";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display with a window manager");
 
             if (! inPrivateNetworkNamespace())
-                GTEST_SKIP() << "cannot make a network namespace (needs CAP_SYS_ADMIN)";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("cannot make a network namespace (needs CAP_SYS_ADMIN)");
 
             ASSERT_TRUE (pulse.isRunning());
         }
@@ -262,7 +263,9 @@ TEST_F (SingleInstanceTest, ForeignWindowTitledLikeThePlayerGivesTheAlreadyRunni
         ASSERT_TRUE (lumbrix::test::pumpUntil ([&] { return windowTitled ("LUMBRIX", getpid()) != 0; }, 5000));
 
         if (marked)
+        {
             ASSERT_TRUE (X11WindowState::setMark (foreign, LUMBRIXApplication::mainWindowProperty));
+        }
 
         auto second = launch (marked ? "marked" : "unmarked");
         expectBoxThenQuit (*second, "LUMBRIX Already Running");

@@ -1,3 +1,4 @@
+#include "common/RequiredServices.h"
 #include "platform/X11InstanceFinder.h"
 #include "platform/X11WindowMark.h"
 #include "platform/X11WindowState.h"
@@ -48,7 +49,7 @@ namespace
         void SetUp() override
         {
             if (! lumbrix::test::hasDisplay())
-                GTEST_SKIP() << "needs an X display";
+                LUMBRIX_SKIP_WITHOUT_SERVICE ("needs an X display");
         }
 
         // The test process plays the other copy: its own id is not excluded and its program is expected.
@@ -72,7 +73,7 @@ TEST_F (X11InstanceFinderTest, OnlyTheMarkedWindowOfTheRightProgramIsFound)
     auto about = openListed (title);
     auto main = openListed (title);
     if (about == nullptr || main == nullptr)
-        GTEST_SKIP() << "no EWMH window manager on this display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
 
     const X11WindowMark mainMark (*main, mark);
     const auto mainWindow = X11WindowState::getNativeWindow (*main);
@@ -126,7 +127,7 @@ TEST_F (X11InstanceFinderTest, MarkIsPutBackWhenTheNativeWindowIsRecreated)
         SCOPED_TRACE (c.what);
         auto window = openListed (title);
         if (window == nullptr)
-            GTEST_SKIP() << "no EWMH window manager on this display";
+            LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
 
         const X11WindowMark windowMark (*window, mark);
         const auto before = X11WindowState::getNativeWindow (*window);
@@ -148,7 +149,7 @@ TEST_F (X11InstanceFinderTest, MinimisedWindowIsRestoredAndMadeActive)
     auto other = openListed (title + " (other)");
     auto window = openListed (title);
     if (other == nullptr || window == nullptr)
-        GTEST_SKIP() << "no EWMH window manager on this display";
+        LUMBRIX_SKIP_WITHOUT_SERVICE ("no EWMH window manager on this display");
 
     const auto native = X11WindowState::getNativeWindow (*window);
     window->setMinimised (true);
