@@ -97,34 +97,29 @@ namespace
         std::atomic<bool> running { true }, toneOn { false };
         std::atomic<double> onsetMs { 0.0 };
     };
-
-    /** A server of the benchmark's own unless one answers already. */
-    std::unique_ptr<lumbrix::test::PulseTestServer> privateServerIfNeeded (juce::String& address)
-    {
-        juce::ChildProcess pactl;
-
-        if (pactl.start ("pactl info", 0) && pactl.waitForProcessToFinish (2000) && pactl.getExitCode() == 0)
-            return {};
-
-        auto server = std::make_unique<lumbrix::test::PulseTestServer> (lumbrix::test::PulseTestSink { "bench", "float32le", rate, 2 });
-        address = server->getAddress();
-        return server;
-    }
 }
 
-// Capture thread CPU while a 48 kHz stereo tone plays, and how long a tone's onset in the sink
-// takes to reach the FIFO.
-static void BM_LoopbackCapture (benchmark::State& state)
-{
-    juce::String address;
-    auto server = privateServerIfNeeded (address);
+using lumbrix::test::SoundServer;
 
-    if (server != nullptr && ! server->isRunning())
+// Capture thread CPU while a 48 kHz stereo tone plays, and how long a tone's onset in the sink
+// takes to reach the FIFO, on a private server of each kind: the same null sink, side by side.
+static void BM_LoopbackCapture (benchmark::State& state, SoundServer kind)
+{
+    if (! lumbrix::test::isInstalled (kind))
     {
-        state.SkipWithError ("no sound server");
+        state.SkipWithError ((lumbrix::test::getName (kind) + " is not installed").toRawUTF8());
         return;
     }
 
+    lumbrix::test::PulseTestServer server ({ "bench", "float32le", rate, 2 }, kind);
+
+    if (! server.isRunning())
+    {
+        state.SkipWithError (server.getStartError().toRawUTF8());
+        return;
+    }
+
+    const auto address = server.getAddress();
     WasapiLoopbackCapture capture (address);
 
     if (! capture.startAndWait (1000))
@@ -222,9 +217,26 @@ static void BM_LoopbackCapture (benchmark::State& state)
     state.counters["onset_delay_ms_worst"] = worstDelay;
 }
 
-const lumbrix::bench::BenchGoal onsetGoal { "BM_LoopbackCapture", "onset_delay_ms_worst", lumbrix::bench::BenchGoal::atMost, 50.0,
-                                            "Loopback onset, worst of 5, ms" };
-const lumbrix::bench::BenchGoal captureCpuGoal { "BM_LoopbackCapture", "cpu_fraction_of_core", lumbrix::bench::BenchGoal::atMost, 0.01,
-                                                 "Loopback capture thread, fraction of a core" };
+using lumbrix::bench::BenchGoal;
 
-BENCHMARK (BM_LoopbackCapture)->Iterations (1)->Unit (benchmark::kMillisecond);
+const BenchGoal pulseOnsetGoal { "BM_LoopbackCapture/PulseAudio", "onset_delay_ms_worst", BenchGoal::atMost, 50.0,
+                                 "Loopback onset on PulseAudio, worst of 5, ms" };
+const BenchGoal pulseCpuGoal { "BM_LoopbackCapture/PulseAudio", "cpu_fraction_of_core", BenchGoal::atMost, 0.01,
+                               "Loopback capture thread on PulseAudio, fraction of a core" };
+
+// PipeWire is installed only where asked for (scripts/packages-pipewire.txt); elsewhere its run
+// reports that it is missing and has no figures to judge.
+const bool pipeWireGoalsDeclared = []
+{
+    if (! lumbrix::test::isInstalled (SoundServer::pipeWire))
+        return false;
+
+    static const BenchGoal onset { "BM_LoopbackCapture/PipeWire", "onset_delay_ms_worst", BenchGoal::atMost, 50.0,
+                                   "Loopback onset on PipeWire, worst of 5, ms" };
+    static const BenchGoal cpu { "BM_LoopbackCapture/PipeWire", "cpu_fraction_of_core", BenchGoal::atMost, 0.01,
+                                 "Loopback capture thread on PipeWire, fraction of a core" };
+    return true;
+}();
+
+BENCHMARK_CAPTURE (BM_LoopbackCapture, PulseAudio, SoundServer::pulseAudio)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (BM_LoopbackCapture, PipeWire, SoundServer::pipeWire)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -78,7 +78,7 @@ namespace
 TEST (LoopbackMetering, TheSystemOutputIsMeteredAtItsLevelAndNotReplayed)
 {
     PulseTestServer server ({ "loopback_e2e", "float32le", 48000, 2 });
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     LoopbackChain chain (server.getAddress());
     ASSERT_TRUE (chain.capture.startAndWait (1000)) << chain.capture.getLastError();
@@ -106,7 +106,7 @@ TEST (LoopbackMetering, TheSystemOutputIsMeteredAtItsLevelAndNotReplayed)
 TEST (LoopbackMetering, ADeviceAtAnotherRateGetsSilenceAndTheCaptureIsDrained)
 {
     PulseTestServer server ({ "loopback_rate", "float32le", 48000, 2 });
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     LoopbackChain chain (server.getAddress());
     ASSERT_TRUE (chain.capture.startAndWait (1000)) << chain.capture.getLastError();

@@ -166,7 +166,7 @@ TEST_P (WasapiLoopbackCaptureTone, ATonePlayedIntoTheSinkArrivesAtItsLevel)
 {
     const auto& param = GetParam();
     PulseTestServer server (param.sink);
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     WasapiLoopbackCapture capture (server.getAddress());
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
@@ -234,7 +234,7 @@ TEST (WasapiLoopbackCapture, ABurstStartedWhileCapturingArrivesAsTheServersOwnRe
     // from there on every frame exactly once, in order.
     constexpr int rate = 48000, burstFrames = 24000, sinkBlock = rate / 100;
     PulseTestServer server ({ "onset", "float32le", rate, 2 });
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     WasapiLoopbackCapture capture (server.getAddress());
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
@@ -332,7 +332,7 @@ TEST (WasapiLoopbackCapture, ABurstStartedWhileCapturingArrivesAsTheServersOwnRe
 TEST (WasapiLoopbackCapture, FollowsTheDefaultOutputAndEmptiesOldFramesOnRestart)
 {
     PulseTestServer server ({ "first", "float32le", 48000, 2 });
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     WasapiLoopbackCapture capture (server.getAddress());
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
@@ -373,7 +373,7 @@ TEST (WasapiLoopbackCapture, FollowsTheDefaultOutputAndEmptiesOldFramesOnRestart
 TEST (WasapiLoopbackCapture, FlushOnRestartDropsOnlyTheOldFrames)
 {
     PulseTestServer server;
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     WasapiLoopbackCapture capture (server.getAddress());
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
@@ -404,7 +404,7 @@ TEST (WasapiLoopbackCapture, FlushOnRestartDropsOnlyTheOldFrames)
 TEST (WasapiLoopbackCapture, RestartsWhileTheAudioThreadKeepsReading)
 {
     PulseTestServer server;
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     juce::TemporaryFile toneFile (".raw");
     lumbrix::test::writeRawTone (toneFile.getFile(), 48000, { 0.5f, 0.5f }, 1000.0, 10.0);
@@ -450,7 +450,7 @@ TEST (WasapiLoopbackCapture, FifoKeepsFramesInOrderHolds262143AndDropsTheRest)
 {
     // At 384 kHz the FIFO fills in under a second.
     PulseTestServer server ({ "fast", "float32le", 384000, 2 });
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     juce::TemporaryFile toneFile (".raw");
     lumbrix::test::writeRawTone (toneFile.getFile(), 384000, { 0.5f, 0.25f }, 997.0, 8.0);
@@ -520,7 +520,7 @@ TEST (WasapiLoopbackCapture, FifoKeepsFramesInOrderHolds262143AndDropsTheRest)
 TEST (WasapiLoopbackCapture, KillingTheServerEndsTheCaptureWithAnError)
 {
     PulseTestServer server;
-    ASSERT_TRUE (server.isRunning());
+    ASSERT_TRUE (server.isRunning()) << server.getStartError();
 
     WasapiLoopbackCapture capture (server.getAddress());
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
@@ -593,7 +593,18 @@ TEST (WasapiLoopbackCapture, RejectsADefaultOutputInAFormatOutsideTheTable)
     {
         SCOPED_TRACE (format);
         PulseTestServer server ({ "odd", format, 48000, 2 });
-        ASSERT_TRUE (server.isRunning());
+        ASSERT_TRUE (server.isRunning()) << server.getStartError();
+
+        // PipeWire's null sinks are float32le whatever was asked: the case exists only on PulseAudio.
+        // (pactl spells a-law "aLaw" in its lists.)
+        const auto reported = server.getSinkFormat ("odd");
+        const auto asAsked = reported.equalsIgnoreCase (format);
+
+        if (server.getSoundServer() == lumbrix::test::SoundServer::pipeWire && ! asAsked)
+            GTEST_SKIP() << "PipeWire reports the null sink asked for " << format << " as " << reported
+                         << ": no default output outside the table can be made here; PulseAudio's run covers it";
+
+        ASSERT_TRUE (asAsked) << "the sink asked for " << format << " reports " << reported;
 
         WasapiLoopbackCapture capture (server.getAddress());
         EXPECT_FALSE (capture.startAndWait (1000));

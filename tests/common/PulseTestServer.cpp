@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <iostream>
+
 namespace lumbrix::test
 {
     namespace
@@ -11,12 +14,82 @@ namespace lumbrix::test
             return "sink_name=" + sink.name + " format=" + sink.format
                  + " rate=" + juce::String (sink.rate) + " channels=" + juce::String (sink.channels);
         }
+
+        bool isOnPath (const juce::String& program)
+        {
+            const auto* path = std::getenv ("PATH");
+
+            for (const auto& folder : juce::StringArray::fromTokens (path != nullptr ? path : "/usr/bin:/bin", ":", ""))
+                if (folder.isNotEmpty() && juce::File (folder).getChildFile (program).existsAsFile())
+                    return true;
+
+            return false;
+        }
+
+        juce::StringArray programsOf (SoundServer kind)
+        {
+            if (kind == SoundServer::pipeWire)
+                return { "pipewire", "wireplumber", "pipewire-pulse" };
+
+            return { "pulseaudio" };
+        }
+
+        /** Without a D-Bus session and with no sound card, WirePlumber exits unless its device
+            reservation and the Flatpak portal are off; the ALSA monitor has nothing to find anyway. */
+        constexpr const char* headlessWirePlumber =
+            "alsa_monitor.enabled = false\n"
+            "alsa_monitor.properties[\"alsa.reserve\"] = false\n"
+            "default_access.properties[\"enable-flatpak-portal\"] = false\n";
     }
 
-    PulseTestServer::PulseTestServer (const Sink& defaultSink)
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+    SoundServer soundServerOfThisRun()
+    {
+        const auto* value = std::getenv ("LUMBRIX_TEST_SOUND_SERVER");
+        const juce::String name (value != nullptr ? value : "");
+
+        if (name.isEmpty() || name == "pulseaudio")
+            return SoundServer::pulseAudio;
+
+        if (name == "pipewire")
+            return SoundServer::pipeWire;
+
+        std::cerr << "LUMBRIX_TEST_SOUND_SERVER is \"" << name << "\": it must be pulseaudio or pipewire\n";
+        std::exit (2);
+    }
+
+    juce::String getName (SoundServer kind)
+    {
+        return kind == SoundServer::pipeWire ? "PipeWire" : "PulseAudio";
+    }
+
+    bool isInstalled (SoundServer kind)
+    {
+        for (const auto& program : programsOf (kind))
+            if (! isOnPath (program))
+                return false;
+
+        return true;
+    }
+
+    PulseTestServer::PulseTestServer (const Sink& defaultSink, SoundServer kindIn)
+        : kind (kindIn),
+          folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile ("lumbrix-pulse-" + juce::String ((int) getpid()) + "-"
                                      + juce::String::toHexString (juce::Random().nextInt64())))
+    {
+        for (const auto& program : programsOf (kind))
+        {
+            if (! isOnPath (program))
+            {
+                startError = program + " is not installed";
+                return;
+            }
+        }
+
+        running = kind == SoundServer::pipeWire ? startPipeWire (defaultSink) : startPulseAudio (defaultSink);
+    }
+
+    bool PulseTestServer::startPulseAudio (const Sink& defaultSink)
     {
         folder.getChildFile ("run").createDirectory();
         folder.getChildFile ("state").createDirectory();
@@ -27,29 +100,121 @@ namespace lumbrix::test
             "PULSE_STATE_PATH=" + path + "/state", "HOME=" + path,
             "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
             "--disable-shm=yes", "--realtime=no", "--high-priority=no", "--log-target=file:" + path + "/pulse.log", "-n",
-            "-L", "module-native-protocol-unix socket=" + path + "/run/native auth-anonymous=1",
+            "-L", "module-native-protocol-unix socket=" + getSocket().getFullPathName() + " auth-anonymous=1",
             "-L", "module-null-sink " + sinkModuleArguments (defaultSink)
         };
 
-        if (! process.start (command, 0))
-            return;
+        if (! startProcess (command) || ! waitForServer())
+            return false;
 
-        for (int attempt = 0; attempt < 200 && ! running; ++attempt)
+        if (! pactl ({ "set-default-sink", defaultSink.name }))
         {
-            running = pactl ({ "info" });
-
-            if (! running)
-                juce::Thread::sleep (25);
+            startError = "PulseAudio did not take " + defaultSink.name + " as its default sink";
+            return false;
         }
 
-        running = running && pactl ({ "set-default-sink", defaultSink.name });
+        return true;
+    }
+
+    bool PulseTestServer::startPipeWire (const Sink& defaultSink)
+    {
+        const auto path = folder.getFullPathName();
+        const auto config = folder.getChildFile ("config");
+
+        if (! config.getChildFile ("wireplumber/main.lua.d").createDirectory()
+            || ! config.getChildFile ("wireplumber/main.lua.d/51-headless.lua").replaceWithText (headlessWirePlumber))
+        {
+            startError = "the WirePlumber configuration could not be written in " + path;
+            return false;
+        }
+
+        // No systemd, no D-Bus: the three run as plain children, with every file in the folder, and
+        // never reach a desktop's PipeWire or PulseAudio through the environment.
+        auto commandFor = [&] (const juce::String& program)
+        {
+            return juce::StringArray {
+                "env", "-u", "DBUS_SESSION_BUS_ADDRESS", "-u", "PULSE_SERVER", "-u", "PIPEWIRE_REMOTE",
+                "-u", "PIPEWIRE_RUNTIME_DIR", "-u", "PULSE_RUNTIME_PATH",
+                "XDG_RUNTIME_DIR=" + path, "XDG_CONFIG_HOME=" + config.getFullPathName(),
+                "XDG_STATE_HOME=" + path + "/state", "HOME=" + path, "PIPEWIRE_LOG=" + path + "/" + program + ".log",
+                program
+            };
+        };
+
+        if (! startProcess (commandFor ("pipewire")))
+            return false;
+
+        const auto graphSocket = folder.getChildFile ("pipewire-0");
+
+        for (int attempt = 0; attempt < 200 && ! graphSocket.exists(); ++attempt)
+            juce::Thread::sleep (10);
+
+        if (! graphSocket.exists())
+        {
+            startError = "pipewire made no socket (pipewire.log in " + path + ")";
+            return false;
+        }
+
+        if (! startProcess (commandFor ("wireplumber")) || ! startProcess (commandFor ("pipewire-pulse")) || ! waitForServer())
+            return false;
+
+        if (! addSink (defaultSink))
+        {
+            startError = "pipewire-pulse did not load the null sink " + defaultSink.name;
+            return false;
+        }
+
+        // The sink is a node WirePlumber has to see before it can be the default ("No such entity").
+        for (int attempt = 0; attempt < 200; ++attempt)
+        {
+            juce::String current;
+
+            if (pactl ({ "set-default-sink", defaultSink.name })
+                && pactl ({ "get-default-sink" }, &current) && current.trim() == defaultSink.name)
+                return true;
+
+            juce::Thread::sleep (25);
+        }
+
+        startError = "WirePlumber did not take " + defaultSink.name + " as the default sink (wireplumber.log in " + path + ")";
+        return false;
+    }
+
+    bool PulseTestServer::startProcess (const juce::StringArray& command)
+    {
+        auto process = std::make_unique<juce::ChildProcess>();
+
+        if (! process->start (command, 0))
+        {
+            startError = command[command.size() - 1] + " could not be started";
+            return false;
+        }
+
+        processes.push_back (std::move (process));
+        return true;
+    }
+
+    bool PulseTestServer::waitForServer()
+    {
+        for (int attempt = 0; attempt < 200; ++attempt)
+        {
+            if (pactl ({ "info" }))
+                return true;
+
+            juce::Thread::sleep (25);
+        }
+
+        startError = getName (kind) + " did not answer on " + getAddress() + " (logs in " + folder.getFullPathName() + ")";
+        return false;
     }
 
     PulseTestServer::~PulseTestServer()
     {
         kill();
-        // JUCE takes the server's socket for a directory and cannot remove it, nor then the folder.
-        ::unlink (folder.getChildFile ("run/native").getFullPathName().toRawUTF8());
+        // JUCE takes a socket for a directory and cannot remove it, nor then the folder.
+        for (const auto& socket : { getSocket(), folder.getChildFile ("pipewire-0"), folder.getChildFile ("pipewire-0-manager") })
+            ::unlink (socket.getFullPathName().toRawUTF8());
+
         folder.deleteRecursively();
     }
 
@@ -58,9 +223,24 @@ namespace lumbrix::test
         return running;
     }
 
+    juce::String PulseTestServer::getStartError() const
+    {
+        return startError;
+    }
+
+    SoundServer PulseTestServer::getSoundServer() const
+    {
+        return kind;
+    }
+
+    juce::File PulseTestServer::getSocket() const
+    {
+        return folder.getChildFile (kind == SoundServer::pipeWire ? "pulse/native" : "run/native");
+    }
+
     juce::String PulseTestServer::getAddress() const
     {
-        return "unix:" + folder.getChildFile ("run/native").getFullPathName();
+        return "unix:" + getSocket().getFullPathName();
     }
 
     bool PulseTestServer::pactl (const juce::StringArray& arguments, juce::String* output) const
@@ -92,8 +272,30 @@ namespace lumbrix::test
         return pactl ({ "load-module", "module-null-sink", sinkModuleArguments (sink) });
     }
 
+    juce::String PulseTestServer::getSinkFormat (const juce::String& sinkName) const
+    {
+        juce::String sinks;
+
+        if (! pactl ({ "list", "short", "sinks" }, &sinks))
+            return {};
+
+        // index, name, driver, "format channels rate", state
+        for (const auto& line : juce::StringArray::fromLines (sinks))
+        {
+            const auto fields = juce::StringArray::fromTokens (line, "\t", "");
+
+            if (fields.size() >= 4 && fields[1] == sinkName)
+                return fields[3].upToFirstOccurrenceOf (" ", false, false);
+        }
+
+        return {};
+    }
+
     void PulseTestServer::wakeSink (const juce::String& sinkName) const
     {
+        if (kind == SoundServer::pipeWire)
+            return;
+
         pactl ({ "suspend-sink", sinkName, "1" });
         pactl ({ "suspend-sink", sinkName, "0" });
     }
@@ -132,11 +334,17 @@ namespace lumbrix::test
 
     void PulseTestServer::kill()
     {
-        if (process.isRunning())
+        // The protocol server first, so that clients see the crash before the graph goes.
+        for (auto it = processes.rbegin(); it != processes.rend(); ++it)
         {
-            process.kill();
-            process.waitForProcessToFinish (5000);
+            if ((*it)->isRunning())
+            {
+                (*it)->kill();
+                (*it)->waitForProcessToFinish (5000);
+            }
         }
+
+        processes.clear();
 
         running = false;
     }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <vector>
 
 namespace lumbrix::test
 {
@@ -15,20 +16,41 @@ namespace lumbrix::test
         int channels = 2;
     };
 
-    /** A PulseAudio server of the test's own, with one null sink as its default: tests that change the
+    /** The sound servers the tests run on. Both speak the PulseAudio protocol to our clients. */
+    enum class SoundServer
+    {
+        pulseAudio,
+        pipeWire   // pipewire + WirePlumber + pipewire-pulse
+    };
+
+    /** The server this run's private servers are: LUMBRIX_TEST_SOUND_SERVER=pulseaudio (also when
+        unset or empty) or pipewire. Any other value is a mistake of the run and ends the process. */
+    SoundServer soundServerOfThisRun();
+
+    juce::String getName (SoundServer);
+
+    /** True when the server's programs are on the PATH. */
+    bool isInstalled (SoundServer);
+
+    /** A sound server of the test's own, with one null sink as its default: tests that change the
         default output, add sinks or kill the server use one of these and leave the shared server alone.
-        The process is stopped (SIGKILL) and its folder removed when the object goes.
+        Its processes are stopped (SIGKILL) and its folder removed when the object goes.
     */
     class PulseTestServer
     {
     public:
         using Sink = PulseTestSink;
 
-        explicit PulseTestServer (const Sink& defaultSink = {});
+        explicit PulseTestServer (const Sink& defaultSink = {}, SoundServer kind = soundServerOfThisRun());
         ~PulseTestServer();
 
-        /** True once the server answered. */
+        /** True once the server answered and its default sink was set. */
         bool isRunning() const;
+
+        /** Why it is not running: the program that did not start or the step that did not answer. */
+        juce::String getStartError() const;
+
+        SoundServer getSoundServer() const;
 
         /** The address for libpulse and the command-line clients ("unix:/tmp/.../native"). */
         juce::String getAddress() const;
@@ -38,7 +60,13 @@ namespace lumbrix::test
 
         bool addSink (const Sink& sink) const;
 
-        /** Wakes an idle null sink, which otherwise renders in blocks of up to 2 s. */
+        /** The sample format the server reports for a sink ("s16le"), empty when it is not listed.
+            PulseAudio gives a null sink the format it was asked for; PipeWire's are always float32le. */
+        juce::String getSinkFormat (const juce::String& sinkName) const;
+
+        /** Gets an idle PulseAudio null sink rendering in short blocks (otherwise up to 2 s), by
+            suspending and resuming it. Nothing on PipeWire: its monitors stream all the time, and
+            suspending a sink there while it is recorded can leave that recording's right channel silent. */
         void wakeSink (const juce::String& sinkName) const;
 
         /** Plays raw float32le frames of the given rate and channels into a sink (pacat). */
@@ -54,9 +82,17 @@ namespace lumbrix::test
         void kill();
 
     private:
+        bool startPulseAudio (const Sink& defaultSink);
+        bool startPipeWire (const Sink& defaultSink);
+        bool startProcess (const juce::StringArray& command);
+        bool waitForServer();
+        juce::File getSocket() const;
+
+        SoundServer kind;
         juce::File folder;
-        juce::ChildProcess process;
+        std::vector<std::unique_ptr<juce::ChildProcess>> processes;
         bool running = false;
+        juce::String startError;
 
         JUCE_DECLARE_NON_COPYABLE (PulseTestServer)
     };
