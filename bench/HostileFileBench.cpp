@@ -5,6 +5,7 @@
 // (resident growth), each with its goal beside it.
 
 #include "BenchGoal.h"
+#include "PeakMemory.h"
 #include "audio/AudioFormatRegistration.h"
 #include "common/HostileFiles.h"
 #include "common/ScratchFolder.h"
@@ -12,46 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
-#include <cstring>
 #include <deque>
-#include <fstream>
 #include <string>
 
 namespace
 {
     constexpr double hostileOpenGoalSeconds = 0.5;
     constexpr double hostileOpenGoalMegabytes = 30.0;
-
-    juce::int64 statusKb (const char* name)
-    {
-        std::ifstream status ("/proc/self/status");
-        std::string line;
-
-        while (std::getline (status, line))
-            if (line.rfind (name, 0) == 0)
-                return std::stoll (line.substr (std::strlen (name)));
-
-        return 0;
-    }
-
-    // Peak resident growth from here, in MB: free heap is handed back and the kernel's
-    // high-water mark reset first.
-    struct PeakMemory
-    {
-        PeakMemory()
-        {
-            ::malloc_trim (0);
-            std::ofstream ("/proc/self/clear_refs") << "5";
-            startKb = statusKb ("VmRSS:");
-        }
-
-        double megabytes() const   { return (double) (statusKb ("VmHWM:") - startKb) / 1024.0; }
-
-        juce::int64 startKb = 0;
-    };
 
     struct HostileClass
     {
@@ -109,7 +78,7 @@ namespace
         juce::AudioBuffer<float> block (2, 4096);
         bool opened = false;
 
-        PeakMemory memory;
+        lumbrix::bench::PeakMemory memory;
         double seconds = 0.0;
 
         for (auto _ : state)

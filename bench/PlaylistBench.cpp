@@ -2,13 +2,10 @@
 #include "playlist/MetadataCache.h"
 
 #include "BenchGoal.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -16,35 +13,6 @@ using namespace lumbrix::playlist;
 
 namespace
 {
-    // Resident memory in kB: peak since the last reset, and now (Linux).
-    juce::int64 statusField (const char* name)
-    {
-        std::ifstream status ("/proc/self/status");
-        std::string line;
-
-        while (std::getline (status, line))
-            if (line.rfind (name, 0) == 0)
-                return std::stoll (line.substr (std::strlen (name)));
-
-        return 0;
-    }
-
-    /** Peak resident growth over a benchmark, in MB, from the kernel's high-water mark. Free heap is handed
-        back first, so what the benchmark allocates shows as growth rather than reuse. */
-    struct PeakMemory
-    {
-        PeakMemory()
-        {
-            ::malloc_trim (0);
-            std::ofstream ("/proc/self/clear_refs") << "5";
-            startKb = statusField ("VmRSS:");
-        }
-
-        double megabytes() const   { return (double) (statusField ("VmHWM:") - startKb) / 1024.0; }
-
-        juce::int64 startKb = 0;
-    };
-
     juce::Array<juce::File> manyFiles (int n, const juce::String& folder = "/nonexistent-lumbrix-bench")
     {
         juce::Array<juce::File> files;
@@ -88,7 +56,7 @@ static void BM_PlaylistReplaceAll (benchmark::State& state)
     Document document;
     fill (document, n);
 
-    PeakMemory peak;
+    lumbrix::bench::PeakMemory peak;
 
     for (auto _ : state)
     {
@@ -109,7 +77,7 @@ static void sortBenchmark (benchmark::State& state, SortKey key)
     bool descending = false;
     std::vector<Document::SortRow> rows;
 
-    PeakMemory peak;
+    lumbrix::bench::PeakMemory peak;
 
     for (auto _ : state)
     {
@@ -179,7 +147,7 @@ static void BM_MetadataSnapshotsFor (benchmark::State& state)
     cache.snapshotsFor (files, reader);
     reads = 0;
 
-    PeakMemory peak;
+    lumbrix::bench::PeakMemory peak;
 
     for (auto _ : state)
         benchmark::DoNotOptimize (cache.snapshotsFor (files, reader));

@@ -67,22 +67,36 @@ namespace
         int read (float* l, float* r, int maxFrames) { return programme.read (l, r, std::min (perTick, maxFrames)); }
     };
 
+    /** An analyser on programme at the rate for this order, keeping what it pushes, with its frame
+        already filled with programme so that a frame works on real data. */
+    struct PrimedAnalyser
+    {
+        explicit PrimedAnalyser (int order) : programme (1 << order)
+        {
+            analyser->readFrames = [this] (float* l, float* r, int n) { return programme.read (l, r, n); };
+            analyser->configureAnalysisForSampleRate (rateForOrder (order));
+            analyser->pushBands = [this] (const RtaBands& b, double) { bands = b; };
+            analyser->pushBins = [this] (const FftCurve& c, double) { curve = c; };
+
+            for (int i = 0; i < 8; ++i)
+                analyser->pumpAnalysis (false);
+        }
+
+        std::unique_ptr<SpectrumAnalyser> analyser = std::make_unique<SpectrumAnalyser>();
+        Programme programme;
+        RtaBands bands;
+        FftCurve curve;
+
+        JUCE_DECLARE_NON_COPYABLE (PrimedAnalyser)
+    };
+
     void analysisFrame (benchmark::State& state)
     {
         const auto order = (int) state.range (0);
-        auto analyser = std::make_unique<SpectrumAnalyser>();
-        Programme programme (1 << order);
-        analyser->readFrames = [&] (float* l, float* r, int n) { return programme.read (l, r, n); };
-        analyser->configureAnalysisForSampleRate (rateForOrder (order));
-
-        RtaBands bands;
-        FftCurve curve;
-        analyser->pushBands = [&] (const RtaBands& b, double) { bands = b; };
-        analyser->pushBins = [&] (const FftCurve& c, double) { curve = c; };
-
-        // Fill the frame with programme, so the frame works on real data.
-        for (int i = 0; i < 8; ++i)
-            analyser->pumpAnalysis (false);
+        PrimedAnalyser primed (order);
+        auto& analyser = primed.analyser;
+        auto& bands = primed.bands;
+        auto& curve = primed.curve;
 
         for (auto _ : state)
         {
@@ -147,17 +161,10 @@ namespace
     void frameOverBareTransforms (benchmark::State& state)
     {
         const auto order = (int) state.range (0);
-        auto analyser = std::make_unique<SpectrumAnalyser>();
-        Programme programme (1 << order);
-        analyser->readFrames = [&] (float* l, float* r, int n) { return programme.read (l, r, n); };
-        analyser->configureAnalysisForSampleRate (rateForOrder (order));
-        RtaBands bands;
-        FftCurve curve;
-        analyser->pushBands = [&] (const RtaBands& b, double) { bands = b; };
-        analyser->pushBins = [&] (const FftCurve& c, double) { curve = c; };
-
-        for (int i = 0; i < 8; ++i)
-            analyser->pumpAnalysis (false);
+        PrimedAnalyser primed (order);
+        auto& analyser = primed.analyser;
+        auto& bands = primed.bands;
+        auto& curve = primed.curve;
 
         BareTransforms bare (order);
         std::vector<double> frameTimes, bareTimes;

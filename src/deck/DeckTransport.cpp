@@ -45,6 +45,28 @@ void DeckTransport::clearMeasurements (bool resetNeedles)
     deck.getAnalyser().clearPeakHistory();
 }
 
+void DeckTransport::releaseSource()
+{
+    // Out of the chain first: the clip source is re-pointed only while the transport has no source.
+    auto& audio = deck.getAudioChain();
+    auto& transport = audio.getTransport();
+    transport.stop();
+    transport.setSource (nullptr);
+    audio.getClipSource().setInput (nullptr);
+    guardedSource = nullptr;
+    audio.getReaderSourceSlot().reset();
+
+    state.metersHeld = true;
+    state.playbackPaused = false;
+    state.advanceLatched = false;
+    audio.getMetering().setMeteringOff (true);
+    clearMeasurements (true);
+
+    state.transportIcon = StereoLevelMeter::TransportIcon::stop;
+    state.trackIndicatorCountdown = 0.0;
+    updateMeterModeBadge();
+}
+
 bool DeckTransport::loadFile (const juce::File& file, bool startPlaying)
 {
     auto& audio = deck.getAudioChain();
@@ -67,23 +89,7 @@ bool DeckTransport::loadFile (const juce::File& file, bool startPlaying)
     loadedFileSize = file.getSize();
     fileWatchCount = 0;
 
-    // Out of the chain first: the clip source is re-pointed only while the transport has no source.
-    auto& transport = audio.getTransport();
-    transport.stop();
-    transport.setSource (nullptr);
-    audio.getClipSource().setInput (nullptr);
-    guardedSource = nullptr;
-    audio.getReaderSourceSlot().reset();
-
-    state.metersHeld = true;
-    state.playbackPaused = false;
-    state.advanceLatched = false;
-    audio.getMetering().setMeteringOff (true);
-    clearMeasurements (true);
-
-    state.transportIcon = StereoLevelMeter::TransportIcon::stop;
-    state.trackIndicatorCountdown = 0.0;
-    updateMeterModeBadge();
+    releaseSource();
 
     guardedSource = source.get();
     audio.getReaderSourceSlot() = std::move (source);
@@ -100,6 +106,7 @@ bool DeckTransport::loadFile (const juce::File& file, bool startPlaying)
     matchOutputSampleRate();
 
     // No read-ahead thread: the transport decodes and resamples on the audio thread.
+    auto& transport = audio.getTransport();
     transport.setSource (&clip, 0, nullptr, state.file.sampleRate, 2);
     transport.setGain (1.0f);
     transport.setPosition (0.0);
@@ -152,25 +159,9 @@ bool DeckTransport::playFromIndex (int start, bool startPlaying, const lumbrix::
 
 void DeckTransport::unloadFile()
 {
-    auto& audio = deck.getAudioChain();
-    auto& transport = audio.getTransport();
-    transport.stop();
-    transport.setSource (nullptr);
-    audio.getClipSource().setInput (nullptr);
-    guardedSource = nullptr;
-    audio.getReaderSourceSlot().reset();
-
     state.currentFile = juce::File();
     state.file = {};
-    state.metersHeld = true;
-    state.playbackPaused = false;
-    state.advanceLatched = false;
-    audio.getMetering().setMeteringOff (true);
-    clearMeasurements (true);
-
-    state.transportIcon = StereoLevelMeter::TransportIcon::stop;
-    state.trackIndicatorCountdown = 0.0;
-    updateMeterModeBadge();
+    releaseSource();
     deck.updateTrackTitle();
     deck.updateDeviceLabel();
     updatePlayPauseButton();

@@ -59,6 +59,9 @@ private:
     /** Meter readings, loudness, analysis and their pictures back to nothing. */
     void clearMeasurements (bool resetNeedles);
 
+    /** The source out of the chain and the meters held at stop, with nothing playing. */
+    void releaseSource();
+
     MainComponent& deck;
     DeckPlayState& state;
     GuardedReaderSource* guardedSource = nullptr;

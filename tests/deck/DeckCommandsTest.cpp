@@ -381,9 +381,7 @@ TEST (DeckCommands, MenusOpenFromTheirKeysAndResultsAfterTheDeckDoNothing)
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;
-    deck.setBounds (0, 0, 800, 450);
-    deck.addToDesktop (0);
-    deck.setVisible (true);
+    rig.showOnDesktop ({ 0, 0, 800, 450 });
     lumbrix::test::pumpMessages (50);
 
     // A right click on any symbol key opens the context menu there.
@@ -417,9 +415,7 @@ TEST (DeckCommands, RightClickOnTheDeckOpensTheContextMenu)
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;
-    deck.setBounds (0, 0, 800, 450);
-    deck.addToDesktop (0);
-    deck.setVisible (true);
+    rig.showOnDesktop ({ 0, 0, 800, 450 });
     lumbrix::test::pumpMessages (50);
 
     auto source = juce::Desktop::getInstance().getMainMouseSource();

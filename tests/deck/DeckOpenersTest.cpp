@@ -49,9 +49,7 @@ TEST (DeckOpeners, AboutBoxIsCentredOnTheDeck)
 
     DeckPlayRig rig;
     auto& deck = *rig.deck;
-    deck.setBounds (100, 200, 800, 450);
-    deck.addToDesktop (0);
-    deck.setVisible (true);
+    rig.showOnDesktop ({ 100, 200, 800, 450 });
 
     juce::Component::SafePointer<juce::DialogWindow> about (deck.showAboutWindow());
     ASSERT_NE (about, nullptr);

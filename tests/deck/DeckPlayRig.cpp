@@ -115,4 +115,11 @@ namespace lumbrix::test
 
         return n;
     }
+
+    void DeckPlayRig::showOnDesktop (juce::Rectangle<int> bounds)
+    {
+        deck->setBounds (bounds);
+        deck->addToDesktop (0);
+        deck->setVisible (true);
+    }
 }

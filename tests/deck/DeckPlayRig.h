@@ -71,6 +71,9 @@ namespace lumbrix::test
 
         int countBoxes (const juce::String& title) const;
 
+        /** The deck on the desktop at these bounds, visible. */
+        void showOnDesktop (juce::Rectangle<int> bounds);
+
         DeckTestEnvironment env;
         std::shared_ptr<ScriptedCapture::Script> capture = std::make_shared<ScriptedCapture::Script>();
         std::unique_ptr<MainComponent> deck;
