@@ -55,6 +55,7 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
 
     auto takeAll = [&]
     {
+        const auto written = framesWritten.load();
         const int n = meter->readAnalysisFifo (left.data(), right.data(), 8192);
         for (int i = 0; i < n; ++i)
         {
@@ -65,8 +66,9 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
             last = left[(size_t) i];
         }
         framesRead += n;
-        if (n > 0)
-            framesTaken.store (juce::jmax (framesTaken.load(), (juce::int64) last + 1));
+        // A read that empties the ring has had everything written before it, read or dropped; counting
+        // only up to the last frame read would hold the writer back forever after a drop.
+        framesTaken.store (juce::jmax (framesTaken.load(), n < 8192 ? written : (juce::int64) last + 1));
         return n;
     };
 
