@@ -96,7 +96,7 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     EXPECT_TRUE (firstIsOldest);
     EXPECT_TRUE (ordered);
     EXPECT_TRUE (paired);
-    EXPECT_GT (framesRead.load(), 0);
+    EXPECT_GT (framesRead.load(), MeteringAudioSource::analysisFifoSize);   // more than a ring's worth, not the time limit
     EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
     EXPECT_LE (framesRead.load(), source.position);
 }
