@@ -23,11 +23,15 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     meter->setMeteringOff (false);
 
     std::atomic<bool> done { false };
-    std::atomic<juce::int64> framesWritten { 0 }, framesTaken { 0 };
+    std::atomic<juce::int64> framesWritten { 0 }, framesTaken { 0 }, framesRead { 0 };
     std::thread audio ([&]
     {
+        // Past its fixed length the writer goes on until the reader has read more than a ring's worth,
+        // so the ring wraps under it however slowly the reader runs; the limit only stops a hang.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes (1);
         juce::AudioBuffer<float> block (2, 512);
-        while (source.position < totalFrames)
+        while ((source.position < totalFrames || framesRead.load() <= MeteringAudioSource::analysisFifoSize)
+               && std::chrono::steady_clock::now() < giveUp)
         {
             // The first half runs free, so the ring fills and drops; in the second half this thread
             // stays within half a ring of the reader, so the ring wraps under it however the
@@ -46,12 +50,12 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
 
     std::vector<float> left (8192), right (8192);
     float last = -1.0f;
-    juce::int64 framesRead = 0;
     int reads = 0;
     bool ordered = true, paired = true, firstIsOldest = true, readingsFinite = true;
 
     auto takeAll = [&]
     {
+        const auto written = framesWritten.load();
         const int n = meter->readAnalysisFifo (left.data(), right.data(), 8192);
         for (int i = 0; i < n; ++i)
         {
@@ -62,16 +66,18 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
             last = left[(size_t) i];
         }
         framesRead += n;
-        if (n > 0)
-            framesTaken.store (juce::jmax (framesTaken.load(), (juce::int64) last + 1));
+        // A read that empties the ring has had everything written before it, read or dropped; counting
+        // only up to the last frame read would hold the writer back forever after a drop.
+        framesTaken.store (juce::jmax (framesTaken.load(), n < 8192 ? written : (juce::int64) last + 1));
         return n;
     };
 
     while (! done.load())
     {
-        takeAll();
-
-        if (++reads % 64 == 0 && framesRead > 0)
+        // Every 64th read that took frames: a reset takes far longer than an empty poll (tens of
+        // milliseconds under ThreadSanitizer), so counting empty polls would leave it emptying the ring
+        // before the reader ever sees it fill.
+        if (takeAll() > 0 && ++reads % 64 == 0)
         {
             meter->resetLevels();   // empties from the reader's side while the writer runs
             framesTaken.store (framesWritten.load());   // what it emptied counts as taken
@@ -90,9 +96,9 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     EXPECT_TRUE (firstIsOldest);
     EXPECT_TRUE (ordered);
     EXPECT_TRUE (paired);
-    EXPECT_GT (framesRead, 0);
+    EXPECT_GT (framesRead.load(), MeteringAudioSource::analysisFifoSize);   // more than a ring's worth, not the time limit
     EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
-    EXPECT_LE (framesRead, totalFrames);
+    EXPECT_LE (framesRead.load(), source.position);
 }
 
 // The capture's use of the same ring: a writer thread, the audio thread reading and skipping, and a
