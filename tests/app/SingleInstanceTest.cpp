@@ -277,22 +277,32 @@ TEST_F (SingleInstanceTest, ForeignWindowTitledLikeThePlayerGivesTheAlreadyRunni
 // before the first copy's window is up.
 TEST_F (SingleInstanceTest, SecondLaunchRightAfterTheFirstWaitsForItsWindow)
 {
+    // Started back to back, either copy may take the lock first: the other must wait for its window
+    // and quit without one of its own.
     auto first = launch ("first");
     auto second = launch ("second");
 
-    std::set<unsigned long> secondWindows;
-    const bool ended = lumbrix::test::pumpUntil ([&]
+    std::set<unsigned long> firstWindows, secondWindows;
+    const bool oneEnded = lumbrix::test::pumpUntil ([&]
     {
+        for (auto w : windowsOf (first->getPid()))
+            firstWindows.insert (w);
         for (auto w : windowsOf (second->getPid()))
             secondWindows.insert (w);
 
-        return ! second->isRunning();
+        return ! first->isRunning() || ! second->isRunning();
     }, startTimeoutMs);
 
-    ASSERT_TRUE (ended) << "the second copy did not quit";
-    EXPECT_EQ (second->waitForExit (0), std::optional<int> (0));
-    EXPECT_TRUE (secondWindows.empty()) << "the second copy opened a window or a box";
-    EXPECT_NE (markedWindowOf (first->getPid()), 0ul);
+    ASSERT_TRUE (oneEnded) << "neither copy quit";
+    const bool secondQuit = ! second->isRunning();
+    auto& quitter = secondQuit ? second : first;
+    auto& runner = secondQuit ? first : second;
+    const auto& quitterWindows = secondQuit ? secondWindows : firstWindows;
+
+    EXPECT_EQ (quitter->waitForExit (0), std::optional<int> (0));
+    EXPECT_TRUE (quitterWindows.empty()) << "the copy that quit opened a window or a box";
+    EXPECT_TRUE (runner->isRunning());
+    EXPECT_TRUE (lumbrix::test::pumpUntil ([&] { return markedWindowOf (runner->getPid()) != 0ul; }, startTimeoutMs));
 }
 
 TEST_F (SingleInstanceTest, StartWorksAgainAtOnceAfterTheFirstCopyIsKilled)
