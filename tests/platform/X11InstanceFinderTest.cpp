@@ -206,10 +206,9 @@ TEST (X11InstanceFinder, ExecutableReplacedWhileRunningKeepsItsName)
 // asked to look at it instead.
 TEST_F (X11InstanceFinderTest, WindowThatIsNotMadeActiveIsMarkedAsWantingAttention)
 {
-    // JUCE makes a window override-redirect (unmanaged) only when it is temporary and kept on top.
+    // JUCE makes a temporary window override-redirect: no window manager handles it.
     juce::Component unmanaged;
     unmanaged.setBounds (100, 100, 200, 100);
-    unmanaged.setAlwaysOnTop (true);
     unmanaged.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     unmanaged.setVisible (true);
     lumbrix::test::pumpMessages (100);
