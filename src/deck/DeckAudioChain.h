@@ -8,6 +8,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
 #include <memory>
 
 /** The deck's audio objects and their wiring, with no interface attached:
@@ -41,6 +42,10 @@ public:
     /** The current device's rate, or 0 without a device. */
     double getDeviceSampleRate() const;
 
+    /** How many blocks the device has asked the chain for; it wraps. The output watchdog reads it
+        to tell a device that stopped calling back. */
+    juce::uint32 getCallbackCount() const noexcept              { return player.getCallbackCount(); }
+
     LoopbackCaptureControl& getCapture() noexcept               { return *capture; }
     juce::AudioDeviceManager& getDeviceManager() noexcept       { return deviceManager; }
     const juce::AudioDeviceManager& getDeviceManager() const noexcept { return deviceManager; }
@@ -57,13 +62,34 @@ public:
     bool isAttached() const noexcept                            { return attached; }
 
 private:
+    /** The source player, counting the device's callbacks: some devices (JUCE's ALSA one) stop
+        calling back when their server goes, without a word to the device manager. */
+    class CountingSourcePlayer final : public juce::AudioSourcePlayer
+    {
+    public:
+        void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                               float* const* outputChannelData, int numOutputChannels,
+                                               int numSamples, const juce::AudioIODeviceCallbackContext& context) override
+        {
+            juce::AudioSourcePlayer::audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels,
+                                                                       outputChannelData, numOutputChannels,
+                                                                       numSamples, context);
+            callbacks.fetch_add (1, std::memory_order_relaxed);
+        }
+
+        juce::uint32 getCallbackCount() const noexcept { return callbacks.load (std::memory_order_relaxed); }
+
+    private:
+        std::atomic<juce::uint32> callbacks { 0 };
+    };
+
     std::unique_ptr<LoopbackCaptureControl> capture;
     juce::AudioDeviceManager deviceManager;
     juce::AudioFormatManager formatManager;
     juce::AudioTransportSource transport;
     LUMBRIXSourceRouter router;
     MeteringAudioSource metering;
-    juce::AudioSourcePlayer player;
+    CountingSourcePlayer player;
     std::unique_ptr<juce::AudioFormatReaderSource> readerSource;
     RawSampleClipSource clipSource;
     bool attached = false;

@@ -161,16 +161,32 @@ void DeckLoopback::runWatchdog()
     if (! deck.isLoopbackActive())
     {
         watchdogTicks = 0;
+        captureTroubleSeen = false;
         return;
+    }
+
+    const auto& capture = deck.getAudioChain().getCapture();
+    const auto callbacks = deck.getAudioChain().getCallbackCount();
+    const bool wantsRestart = ! capture.isCapturing() || capture.hasDefaultDeviceChanged();
+
+    // The output's callbacks are counted from the tick the trouble was first seen.
+    if (! wantsRestart)
+        captureTroubleSeen = false;
+    else if (! captureTroubleSeen)
+    {
+        captureTroubleSeen = true;
+        callbacksAtTrouble = callbacks;
     }
 
     if (++watchdogTicks < watchdogPeriodTicks)
         return;
 
     watchdogTicks = 0;
-    const auto& capture = deck.getAudioChain().getCapture();
 
-    if (! capture.isCapturing() || capture.hasDefaultDeviceChanged())
+    // A capture and an output that stop together are the sound server gone: the output watchdog
+    // closes the device and says so once, and a restart would only knock at a dead server. The
+    // capture is restarted only while the output still calls back.
+    if (wantsRestart && callbacks - callbacksAtTrouble >= restartProofCallbacks)
     {
         setLoopbackEnabled (false);
         setLoopbackEnabled (true);

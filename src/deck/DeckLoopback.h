@@ -20,7 +20,8 @@ public:
     void setLoopbackEnabled (bool on);
 
     /** Tick step: every 30 ticks in Loopback, a capture that stopped or whose default output
-        changed is switched off and on again. */
+        changed is switched off and on again, once the output has called back a few times since
+        (a dead sound server takes both; the output watchdog then speaks for the two). */
     void runWatchdog();
 
     /** Tick step: the key's pulse and the glow on the meters, each repainted only on a visible change. */
@@ -38,6 +39,8 @@ public:
     int getWatchdogTicks() const noexcept           { return watchdogTicks; }
 
     static constexpr int watchdogPeriodTicks = 30;
+    /** Callbacks of the output, after the capture was seen in trouble, that show the output alive. */
+    static constexpr juce::uint32 restartProofCallbacks = 3;
     static constexpr const char* availableTooltip = "Loopback metering\nSystem default output";
     static constexpr const char* exclusiveTooltip = "Loopback unavailable\nSystem audio exclusive mode";
 
@@ -49,6 +52,8 @@ private:
     MainComponent& deck;
     DeckPlayState& state;
     int watchdogTicks = 0;
+    juce::uint32 callbacksAtTrouble = 0;
+    bool captureTroubleSeen = false;
     double pulsePhase = 0.0;
     double startedAtMs = 0.0;
     bool loopBadgeShown = false;

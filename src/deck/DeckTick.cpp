@@ -13,6 +13,8 @@ void DeckTick::run()
     auto& c = deck.getControls();
     auto& audioTransport = deck.getAudioChain().getTransport();
 
+    // An output that stopped calling back is closed first, so nothing below shows it as running.
+    deck.getOutputWatchdog().run();
     transport.advanceToNextTrack();
     transport.watchLoadedFile();
     loopback.runWatchdog();

@@ -265,6 +265,23 @@ void DeckTransport::stopPlayback()
     updatePlayPauseButton();
 }
 
+void DeckTransport::stopWithoutOutput()
+{
+    if (! hasReaderSource())
+        return;
+
+    auto& audio = deck.getAudioChain();
+    auto& transport = audio.getTransport();
+
+    if (transport.isPlaying())
+    {
+        transport.setSource (&audio.getClipSource(), 0, nullptr, state.file.sampleRate, 2);
+        jassert (! transport.isPlaying());
+    }
+
+    stopPlayback();
+}
+
 void DeckTransport::advanceToNextTrack()
 {
     if (! hasReaderSource() || state.playbackPaused || state.advanceLatched

@@ -34,6 +34,11 @@ public:
     void togglePlayPause();
     void stopPlayback();
 
+    /** stopPlayback for a deck whose output is gone. JUCE's transport waits up to a second in its
+        stop() for the block that acknowledges it, which no device will ask for now; the source is
+        selected again instead, which stops it at once. Nothing to do with no file loaded. */
+    void stopWithoutOutput();
+
     /** The tick's end-of-track check: the next entry once, never while paused. */
     void advanceToNextTrack();
 

@@ -10,6 +10,7 @@
 #include "deck/DeckLoopback.h"
 #include "deck/DeckMenus.h"
 #include "deck/DeckMyStyles.h"
+#include "deck/DeckOutputWatchdog.h"
 #include "deck/DeckPlayState.h"
 #include "deck/AudioFileCollector.h"
 #include "deck/DeckPlaylistOperations.h"
@@ -272,6 +273,7 @@ public:
     const DeckPlayState& getPlayState() const noexcept      { return playState; }
     DeckTransport& getTransportControl() noexcept           { return transportControl; }
     DeckLoopback& getLoopback() noexcept                    { return loopback; }
+    DeckOutputWatchdog& getOutputWatchdog() noexcept        { return outputWatchdog; }
     lumbrix::playlist::Document& getPlaylist() noexcept     { return playlist; }
     bool isAlive() const noexcept                           { return alive; }
 
@@ -342,6 +344,7 @@ private:
     DeckReadouts readouts { *this };
     DeckTransport transportControl { *this, playState };
     DeckLoopback loopback { *this, playState };
+    DeckOutputWatchdog outputWatchdog { *this };
     DeckTick tick { *this };
     DeckPlaylistOperations playlistOperations { *this };
     PlaylistBridge playlistBridge { *this };

@@ -71,8 +71,9 @@ namespace lumbrix::test
         return true;
     }
 
-    PulseTestServer::PulseTestServer (const Sink& defaultSink, SoundServer kindIn)
+    PulseTestServer::PulseTestServer (const Sink& sink, SoundServer kindIn)
         : kind (kindIn),
+          startSink (sink),
           folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile ("lumbrix-pulse-" + juce::String ((int) getpid()) + "-"
                                      + juce::String::toHexString (juce::Random().nextInt64())))
@@ -86,7 +87,7 @@ namespace lumbrix::test
             }
         }
 
-        running = kind == SoundServer::pipeWire ? startPipeWire (defaultSink) : startPulseAudio (defaultSink);
+        running = kind == SoundServer::pipeWire ? startPipeWire (startSink) : startPulseAudio (startSink);
     }
 
     bool PulseTestServer::startPulseAudio (const Sink& defaultSink)
@@ -211,11 +212,30 @@ namespace lumbrix::test
     PulseTestServer::~PulseTestServer()
     {
         kill();
+        removeSockets();
+        folder.deleteRecursively();
+    }
+
+    void PulseTestServer::removeSockets() const
+    {
         // JUCE takes a socket for a directory and cannot remove it, nor then the folder.
         for (const auto& socket : { getSocket(), folder.getChildFile ("pipewire-0"), folder.getChildFile ("pipewire-0-manager") })
             ::unlink (socket.getFullPathName().toRawUTF8());
+    }
 
-        folder.deleteRecursively();
+    bool PulseTestServer::restart()
+    {
+        kill();
+        // A crashed server leaves its sockets and lock files behind; a new one is to bind afresh.
+        removeSockets();
+
+        for (const auto& lock : { folder.getChildFile ("pipewire-0.lock"), folder.getChildFile ("pipewire-0-manager.lock"),
+                                  folder.getChildFile ("pulse/native.lock"), folder.getChildFile ("run/pid") })
+            lock.deleteFile();
+
+        startError.clear();
+        running = kind == SoundServer::pipeWire ? startPipeWire (startSink) : startPulseAudio (startSink);
+        return running;
     }
 
     bool PulseTestServer::isRunning() const

@@ -81,6 +81,10 @@ namespace lumbrix::test
         /** Ends the server as a crash would. */
         void kill();
 
+        /** After kill(): starts the same kind of server again on the same address, with the same
+            default sink, as a person restarting their sound server would; true once it answers. */
+        bool restart();
+
     private:
         bool startPulseAudio (const Sink& defaultSink);
         bool startPipeWire (const Sink& defaultSink);
@@ -88,7 +92,10 @@ namespace lumbrix::test
         bool waitForServer();
         juce::File getSocket() const;
 
+        void removeSockets() const;
+
         SoundServer kind;
+        Sink startSink;
         juce::File folder;
         std::vector<std::unique_ptr<juce::ChildProcess>> processes;
         bool running = false;

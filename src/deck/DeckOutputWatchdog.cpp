@@ -1,0 +1,72 @@
+#include "deck/DeckOutputWatchdog.h"
+
+#include "deck/MainComponent.h"
+
+DeckOutputWatchdog::DeckOutputWatchdog (MainComponent& d) : deck (d) {}
+
+int DeckOutputWatchdog::getStallTicks()
+{
+    return juce::roundToInt (stallSeconds / DeckTick::tickSeconds);
+}
+
+void DeckOutputWatchdog::run()
+{
+    auto& audio = deck.getAudioChain();
+    auto* device = audio.getDeviceManager().getCurrentAudioDevice();
+    // Open, not playing: JUCE's ALSA device says it is no longer playing once its thread has
+    // failed, but that is its own rule; the callbacks are what every device has in common.
+    const bool running = device != nullptr && device->isOpen();
+    const auto count = audio.getCallbackCount();
+
+    // A callback, another device or none: whatever was watched is answered.
+    if (! running || device != watchedDevice || count != lastCount)
+    {
+        watchedDevice = running ? device : nullptr;
+        lastCount = count;
+        watching = false;
+        stalledTicks = 0;
+    }
+
+    if (! running)
+        return;
+
+    // Only a deck that expects sound watches: an idle deck has nothing to lose yet, and a device
+    // at rest may be one that calls back only when asked (the tests' own).
+    if (! watching)
+    {
+        watching = deck.areMetersLive();
+        return;
+    }
+
+    if (++stalledTicks >= getStallTicks())
+        declareLost();
+}
+
+void DeckOutputWatchdog::declareLost()
+{
+    const bool wasLoopback = deck.isLoopbackActive();
+    watching = false;
+    stalledTicks = 0;
+    watchedDevice = nullptr;
+    ++lossCount;
+
+    if (wasLoopback)
+        deck.setLoopbackEnabled (false);
+
+    // JUCE's ALSA device closes at once when its thread has already ended; one still stuck in the
+    // server is cut loose by the device itself after 400 ms.
+    auto& devices = deck.getAudioChain().getDeviceManager();
+    devices.closeAudioDevice();
+
+    // Stopped, the meters fall to rest: the readings are cleared, and no block comes to refill them.
+    deck.getTransportControl().stopWithoutOutput();
+
+    // Closing sends no change message: the settings panel's selector and the deck's own listener
+    // hear of the closed device through this one.
+    devices.sendChangeMessage();
+    deck.updateDeviceLabel();
+    deck.updatePlayPauseButton();
+
+    deck.getNotifier().showMessage (DeckNotifier::Icon::warning, lostTitle,
+                                    wasLoopback ? lostInLoopbackText : lostText, &deck);
+}
