@@ -195,7 +195,8 @@ TEST (DeckTick, TheTrackIndicatorShowsForItsTimeThenTheTransportIconReturns)
 }
 
 // Twice a second in Loopback the deck checks the capture, and restarts one that stopped or whose
-// system default output changed.
+// system default output changed, the output calling back meanwhile (see DeckOutputWatchdogTest for
+// an output that stops with it).
 TEST (DeckTick, TheLoopbackWatchdogRestartsAStoppedOrRedirectedCapture)
 {
     struct Case
@@ -223,9 +224,9 @@ TEST (DeckTick, TheLoopbackWatchdogRestartsAStoppedOrRedirectedCapture)
             rig.capture->capturing = false;
         rig.capture->defaultChanged = k.defaultChanged;
 
-        rig.tick (DeckLoopback::watchdogPeriodTicks - 1);
+        rig.tickWithAudio (DeckLoopback::watchdogPeriodTicks - 1);
         EXPECT_EQ (rig.capture->starts, startsBefore);
-        rig.tick();
+        rig.tickWithAudio();
         EXPECT_EQ (rig.capture->starts, startsBefore + k.restarts);
         EXPECT_TRUE (rig.deck->isLoopbackActive());
         EXPECT_TRUE (rig.capture->capturing);
@@ -235,7 +236,7 @@ TEST (DeckTick, TheLoopbackWatchdogRestartsAStoppedOrRedirectedCapture)
         // Outside Loopback nothing is checked.
         rig.deck->setLoopbackEnabled (false);
         rig.capture->capturing = false;
-        rig.tick (2 * DeckLoopback::watchdogPeriodTicks);
+        rig.tickWithAudio (2 * DeckLoopback::watchdogPeriodTicks);
         EXPECT_EQ (rig.capture->starts, startsBefore + k.restarts);
     }
 }
