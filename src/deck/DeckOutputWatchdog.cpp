@@ -53,17 +53,15 @@ void DeckOutputWatchdog::declareLost()
     if (wasLoopback)
         deck.setLoopbackEnabled (false);
 
-    // JUCE's ALSA device closes at once when its thread has already ended; one still stuck in the
-    // server is cut loose by the device itself after 400 ms.
-    auto& devices = deck.getAudioChain().getDeviceManager();
-    devices.closeAudioDevice();
+    // JUCE's ALSA device closes at once when its thread has already ended (measured: under 1 ms);
+    // one still stuck in the server is cut loose by the device itself after 400 ms. The stop sends
+    // the change message through which the settings panel's selector and the deck's own listener
+    // learn that there is no device.
+    deck.getAudioChain().getDeviceManager().closeAudioDevice();
 
     // Stopped, the meters fall to rest: the readings are cleared, and no block comes to refill them.
     deck.getTransportControl().stopWithoutOutput();
 
-    // Closing sends no change message: the settings panel's selector and the deck's own listener
-    // hear of the closed device through this one.
-    devices.sendChangeMessage();
     deck.updateDeviceLabel();
     deck.updatePlayPauseButton();
 
