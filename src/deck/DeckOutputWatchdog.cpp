@@ -13,8 +13,8 @@ void DeckOutputWatchdog::run()
 {
     auto& audio = deck.getAudioChain();
     auto* device = audio.getDeviceManager().getCurrentAudioDevice();
-    // Open, not playing: JUCE's ALSA device says it is no longer playing once its thread has
-    // failed, but that is its own rule; the callbacks are what every device has in common.
+    // Open is enough: JUCE's ALSA device stops saying it plays once its thread has failed, but that
+    // is its own rule; what every device has in common is its callbacks.
     const bool running = device != nullptr && device->isOpen();
     const auto count = audio.getCallbackCount();
 

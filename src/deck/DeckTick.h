@@ -4,10 +4,11 @@
 
 class MainComponent;
 
-/** The deck's 60 Hz tick: the output watchdog, the advance at a track's end, the Loopback watchdog and pulse, the track
-    indicator, the seek slider, the track information, TIME and the device label, and, unless the
-    meters are held, the needles, the level meter, the spectrum views and the loudness readouts.
-    Every repaint in it is guarded, so an idle deck repaints almost nothing. Message thread only.
+/** The deck's 60 Hz tick: the output watchdog, the advance at a track's end, the Loopback watchdog
+    and pulse, the track indicator, the seek slider, the track information, TIME and the device
+    label, and, unless the meters are held, the needles, the level meter, the spectrum views and
+    the loudness readouts. Every repaint in it is guarded, so an idle deck repaints almost nothing.
+    Message thread only.
 */
 class DeckTick
 {
