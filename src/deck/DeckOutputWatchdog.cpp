@@ -13,8 +13,7 @@ void DeckOutputWatchdog::run()
 {
     auto& audio = deck.getAudioChain();
     auto* device = audio.getDeviceManager().getCurrentAudioDevice();
-    // Open is enough: JUCE's ALSA device stops saying it plays once its thread has failed, but that
-    // is its own rule; what every device has in common is its callbacks.
+    // Open is enough: what every device has in common is its callbacks.
     const bool running = device != nullptr && device->isOpen();
     const auto count = audio.getCallbackCount();
 
@@ -30,11 +29,13 @@ void DeckOutputWatchdog::run()
     if (! running)
         return;
 
-    // Only a deck that expects sound watches: an idle deck has nothing to lose yet, and a device
+    // A deck that expects sound watches, and so does an idle one whose device says it has stopped
+    // playing (JUCE's ALSA device does once its thread failed; it also says so after a mere xrun
+    // it recovers from, so only the stall decides). Otherwise an idle deck is not watched: a device
     // at rest may be one that calls back only when asked (the tests' own).
     if (! watching)
     {
-        watching = deck.areMetersLive();
+        watching = deck.areMetersLive() || ! device->isPlaying();
         return;
     }
 

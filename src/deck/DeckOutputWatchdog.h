@@ -8,8 +8,8 @@ class MainComponent;
     a word when its sound server goes, and then still counts as open and playing: the deck would
     show "playing" and stay silent for good.
 
-    While the deck plays or meters Loopback, the watch starts; a device whose callbacks then stand
-    still for stallSeconds is taken as lost: the transport stops, Loopback goes off, the device is
+    While the deck plays or meters Loopback, or while its open device says it is not playing, the
+    watch starts; a device whose callbacks then stand still for stallSeconds is taken as lost: the transport stops, Loopback goes off, the device is
     closed (the device label then says there is none) and one box tells the person to choose a
     device again in the audio settings. Once begun, the watch goes on until the device calls back,
     even if the deck stops in the meantime. Message thread only.

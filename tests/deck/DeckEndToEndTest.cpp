@@ -383,6 +383,30 @@ TEST (DeckEndToEnd, AKilledSoundServerClosesTheOutputOnceAndTheSettingsPanelOpen
     deck.stopPlayback();
 }
 
+// Idle, with nothing loaded: JUCE's ALSA device still plays silence, fails with the server and says
+// it no longer plays, so the output is taken as lost here too, and the settings can open it again.
+TEST (DeckEndToEnd, AKilledSoundServerClosesAnIdleDecksOutputToo)
+{
+    DeckOnPrivateServer rig;
+    ASSERT_TRUE (rig.server.isRunning()) << rig.server.getStartError();
+    ASSERT_NE (rig.device(), nullptr) << "no output device";
+    rig.runTicks (300);
+
+    rig.server.kill();
+    const auto killedAt = juce::Time::getMillisecondCounterHiRes();
+    const auto longestTick = rig.runTicks (5000, [&] { return rig.countBoxes (DeckOutputWatchdog::lostTitle) > 0; });
+    const auto lostAfter = juce::Time::getMillisecondCounterHiRes() - killedAt;
+    std::cout << "[ figures  ] idle: lost state after " << juce::roundToInt (lostAfter) << " ms; longest tick "
+              << juce::roundToInt (longestTick) << " ms\n";
+
+    ASSERT_EQ (rig.countBoxes (DeckOutputWatchdog::lostTitle), 1);
+    EXPECT_EQ (rig.env.notifier->boxes.back().text, DeckOutputWatchdog::lostText);
+    EXPECT_LT (lostAfter, 2500.0);
+    EXPECT_LT (longestTick, 500.0);
+    EXPECT_EQ (rig.device(), nullptr);
+    EXPECT_EQ (rig.deck->getControls().deviceLabel.getText(), "OUTPUT  No audio device");
+}
+
 // In Loopback the capture and the output both die with the server. The capture is not restarted
 // against the dead server; the output is taken as lost and Loopback goes off, with one box. With the
 // server back and the device chosen again, Loopback meters the system output again.

@@ -120,6 +120,11 @@ TEST (DeckOutputWatchdog, ANeverLostOutputInTheseStates)
               playTone (rig);
               rig.tickWithAudio (3 * stall);
           } },
+        { "idle, the device says it failed but calls back (an xrun it recovered from)", [&] (DeckPlayRig& rig)
+          {
+              rig.device()->reportFailure();
+              rig.tickWithAudio (3 * stall);
+          } },
         { "playing, one block every half second", [&] (DeckPlayRig& rig)
           {
               playTone (rig);
@@ -141,6 +146,28 @@ TEST (DeckOutputWatchdog, ANeverLostOutputInTheseStates)
         EXPECT_EQ (rig.deck->getOutputWatchdog().getLossCount(), 0);
         EXPECT_TRUE (rig.env.notifier->boxes.empty());
     }
+}
+
+// Idle, nothing expects sound, but the device itself says it stopped playing (JUCE's ALSA device
+// does once its thread failed) and no longer calls back: lost as well, so the settings can open it again.
+TEST (DeckOutputWatchdog, AnIdleDeviceThatSaysItFailedAndStopsCallingBackIsLost)
+{
+    DeckPlayRig rig;
+    rig.tickWithAudio (5);
+    rig.device()->reportFailure();
+    rig.tick (DeckOutputWatchdog::getStallTicks());
+    EXPECT_NE (rig.device(), nullptr);   // the first tick only starts the watch
+    rig.tick();
+    EXPECT_EQ (rig.device(), nullptr);
+    EXPECT_EQ (rig.deck->getControls().deviceLabel.getText(), "OUTPUT  No audio device");
+    ASSERT_EQ (rig.env.notifier->boxes.size(), 1u);
+    EXPECT_EQ (rig.env.notifier->boxes[0].text, DeckOutputWatchdog::lostText);
+
+    ASSERT_TRUE (reopen (rig).isEmpty());
+    ASSERT_NE (rig.device(), nullptr);
+    rig.tick (3 * DeckOutputWatchdog::getStallTicks());
+    EXPECT_NE (rig.device(), nullptr);
+    EXPECT_EQ (rig.env.notifier->boxes.size(), 1u);
 }
 
 // In Loopback a dead sound server takes the capture and the output together: the capture is not

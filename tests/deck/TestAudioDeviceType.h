@@ -33,6 +33,10 @@ namespace lumbrix::test
         /** Renders blocks on the calling thread and returns the output (2 channels). */
         juce::AudioBuffer<float> render (int numBlocks);
 
+        /** From now on the device says it is not playing, as JUCE's ALSA device does once its
+            thread failed; render still calls back. */
+        void reportFailure()                                 { failed = true; }
+
         juce::StringArray getOutputChannelNames() override   { return { "Left", "Right" }; }
         juce::StringArray getInputChannelNames() override    { return {}; }
         juce::Array<double> getAvailableSampleRates() override { return spec.sampleRates; }
@@ -45,7 +49,7 @@ namespace lumbrix::test
         bool isOpen() override                               { return opened; }
         void start (juce::AudioIODeviceCallback* callback) override;
         void stop() override;
-        bool isPlaying() override                            { return callback != nullptr; }
+        bool isPlaying() override                            { return callback != nullptr && ! failed; }
         juce::String getLastError() override                 { return lastError; }
 
         int getCurrentBufferSizeSamples() override           { return bufferSize; }
@@ -59,6 +63,7 @@ namespace lumbrix::test
     private:
         TestDeviceSpec spec;
         bool opened = false;
+        bool failed = false;
         double rate = 0.0;
         int bufferSize = 0;
         juce::BigInteger outputChannels;
