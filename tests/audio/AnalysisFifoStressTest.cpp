@@ -99,6 +99,9 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     EXPECT_GT (framesRead.load(), MeteringAudioSource::analysisFifoSize);   // more than a ring's worth, not the time limit
     EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
     EXPECT_LE (framesRead.load(), source.position);
+
+    // Every frame the writer offered was taken in or counted as dropped, never both.
+    EXPECT_LE ((juce::int64) meter->getAnalysisFramesDropped() + framesRead.load(), source.position);
 }
 
 // The capture's use of the same ring: a writer thread, the audio thread reading and skipping, and a
@@ -112,11 +115,10 @@ TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
 
     StereoFifo fifo (bufferFrames);
     std::atomic<bool> done { false };
+    juce::uint64 offered = 0, accepted = 0;   // the writer's own, read after it joins
 
     std::thread writer ([&]
     {
-        juce::uint64 offered = 0, accepted = 0;
-
         while (offered < totalFrames)
         {
             // Runs free for the first half (fills and drops), then waits for half a ring of room, so the
@@ -215,4 +217,6 @@ TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
     EXPECT_TRUE (fitted);
     EXPECT_GT (framesRead, 0u);
     EXPECT_GT (last, (float) bufferFrames);   // the ring wrapped under the reader
+    // The count is kept by the writer alone, so stale marks and reads beside it cannot skew it.
+    EXPECT_EQ (fifo.getNumDropped(), offered - accepted);
 }
