@@ -65,6 +65,9 @@ public:
     /** Message thread: takes up to maxFrames of the oldest analysed frames; returns how many. */
     int readAnalysisFifo (float* left, float* right, int maxFrames);
 
+    /** Any thread: analysed frames the FIFO had no room for, since construction. */
+    juce::uint64 getAnalysisFramesDropped() const noexcept { return analysisFifo.getNumDropped(); }
+
     static constexpr int analysisFifoSize = 65536;
     static constexpr float silentDb = -100.0f;
     static constexpr float vuRestDb = -40.0f;

@@ -11,6 +11,7 @@
     N frames holds at most N - 1. Frames that find no room are dropped at the writer, which never
     moves the reader: only the reader takes frames out (read or skip). markStale lets a third party
     empty the ring all the same: the reader passes over what was written before it at its next call.
+    The writer counts the frames it dropped, so a reader that falls behind can be seen from outside.
 */
 class StereoFifo
 {
@@ -45,8 +46,15 @@ public:
         // Counted before they show, so a stale mark never misses frames the reader can already see.
         framesWritten.fetch_add ((juce::uint64) (size1 + size2), std::memory_order_release);
         fifo.finishedWrite (size1 + size2);
+
+        if (const auto lost = numFrames - (size1 + size2); lost > 0)
+            framesDropped.fetch_add ((juce::uint64) lost, std::memory_order_relaxed);
+
         return size1 + size2;
     }
+
+    /** Any thread: the frames writes found no room for since construction (a reset keeps the count). */
+    juce::uint64 getNumDropped() const noexcept   { return framesDropped.load (std::memory_order_relaxed); }
 
     //==============================================================================
     /** Reader: frames waiting, stale ones left out. */
@@ -75,6 +83,7 @@ private:
     std::atomic<juce::uint64> framesWritten { 0 };   // the writer's count
     std::atomic<juce::uint64> framesRead { 0 };      // the reader's count
     std::atomic<juce::uint64> staleUpTo { 0 };       // what markStale saw written
+    std::atomic<juce::uint64> framesDropped { 0 };   // the writer's count of frames with no room
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoFifo)
 };

@@ -53,6 +53,9 @@ public:
     int read (float* left, float* right, int n) override;
     int skip (int n) override;
 
+    /** Any thread: captured frames the FIFO had no room for, since construction. */
+    juce::uint64 getFramesDropped() const noexcept   { return fifo.getNumDropped(); }
+
     /** True for the formats the capture can convert: float 32/64 and integer PCM 8/16/24/32. */
     static bool isSupportedFormat (const MixFormat& format);
 

@@ -99,6 +99,9 @@ TEST (AnalysisFifo, ProducerAndConsumerThreads)
     EXPECT_GT (framesRead.load(), MeteringAudioSource::analysisFifoSize);   // more than a ring's worth, not the time limit
     EXPECT_GT (last, 65535.0f);   // the ring wrapped at least once under the reader
     EXPECT_LE (framesRead.load(), source.position);
+
+    // Every frame the writer offered was taken in or counted as dropped, never both.
+    EXPECT_LE ((juce::int64) meter->getAnalysisFramesDropped() + framesRead.load(), source.position);
 }
 
 // The capture's use of the same ring: a writer thread, the audio thread reading and skipping, and a
@@ -111,22 +114,14 @@ TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
     constexpr juce::uint64 totalFrames = 1 << 22;
 
     StereoFifo fifo (bufferFrames);
-    std::atomic<bool> done { false };
+    std::atomic<bool> done { false }, primed { false };
+    juce::uint64 offered = 0, accepted = 0;   // the writer's own, read after it joins
+    constexpr juce::uint64 primingFrames = bufferFrames + 4800;
 
     std::thread writer ([&]
     {
-        juce::uint64 offered = 0, accepted = 0;
-
-        while (offered < totalFrames)
+        auto writeBlock = [&]
         {
-            // Runs free for the first half (fills and drops), then waits for half a ring of room, so the
-            // ring wraps under the reader however the machine schedules the threads.
-            if (offered > totalFrames / 2 && fifo.getFreeSpace() < bufferFrames / 2)
-            {
-                std::this_thread::yield();
-                continue;
-            }
-
             const auto base = accepted;
             const auto n = fifo.write (480, [base] (float* left, float* right, int first, int count)
             {
@@ -138,6 +133,26 @@ TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
             });
             accepted += (juce::uint64) n;
             offered += 480;
+        };
+
+        // More than a ring's worth before the reader starts: stale marks free no room by themselves,
+        // so at least 4800 frames find none however the threads are scheduled.
+        while (offered < primingFrames)
+            writeBlock();
+
+        primed.store (true);
+
+        while (offered < totalFrames)
+        {
+            // Runs free for the first half, then waits for half a ring of room, so the ring wraps under
+            // the reader however the machine schedules the threads.
+            if (offered > totalFrames / 2 && fifo.getFreeSpace() < bufferFrames / 2)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+
+            writeBlock();
         }
 
         done.store (true);
@@ -177,6 +192,9 @@ TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
         return n;
     };
 
+    while (! primed.load())
+        std::this_thread::yield();
+
     while (! done.load())
     {
         fitted = fitted && fifo.getNumReady() <= bufferFrames - 1;
@@ -215,4 +233,7 @@ TEST (AnalysisFifo, StaleMarksFromAThirdThreadWhileBothSidesRun)
     EXPECT_TRUE (fitted);
     EXPECT_GT (framesRead, 0u);
     EXPECT_GT (last, (float) bufferFrames);   // the ring wrapped under the reader
+    // The count is kept by the writer alone, so stale marks and reads beside it cannot skew it.
+    EXPECT_GE (offered - accepted, primingFrames - (bufferFrames - 1));
+    EXPECT_EQ (fifo.getNumDropped(), offered - accepted);
 }

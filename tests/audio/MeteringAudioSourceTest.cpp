@@ -153,6 +153,7 @@ TEST (MeteringAudioSource, FifoKeepsTheOldest65535FramesAndWrapsInOrder)
     EXPECT_EQ (l[0], 0.0f);
     EXPECT_EQ (l[65534], 65534.0f);   // the newer frames were dropped at the writer
     EXPECT_EQ (r[65534], -65534.0f);
+    EXPECT_EQ (rig.meter->getAnalysisFramesDropped(), (juce::uint64) (102400 - 65535));
 
     // The next frames wrap round the end of the storage and still come out in order.
     const float first = (float) rig.source.position;
@@ -168,6 +169,15 @@ TEST (MeteringAudioSource, FifoKeepsTheOldest65535FramesAndWrapsInOrder)
     rig.render (512);
     EXPECT_EQ (rig.meter->readAnalysisFifo (l.data(), r.data(), -5), 0);
     EXPECT_EQ (rig.meter->readAnalysisFifo (l.data(), r.data(), 100), 100);
+
+    // Blocks with metering off offer the FIFO nothing, so a full ring loses nothing more; a new
+    // device (prepareToPlay empties the ring) keeps the count of what was lost before.
+    rig.meter->setMeteringOff (true);
+    for (int i = 0; i < 200; ++i)
+        rig.render (512);
+    EXPECT_EQ (rig.meter->getAnalysisFramesDropped(), (juce::uint64) (102400 - 65535));
+    rig.meter->prepareToPlay (512, 48000.0);
+    EXPECT_EQ (rig.meter->getAnalysisFramesDropped(), (juce::uint64) (102400 - 65535));
 }
 
 TEST (MeteringAudioSource, MonoBlockReadsTheSameOnBothSides)

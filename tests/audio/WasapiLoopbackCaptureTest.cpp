@@ -471,6 +471,7 @@ TEST (WasapiLoopbackCapture, FifoKeepsFramesInOrderHolds262143AndDropsTheRest)
 
     const auto queued = capture.getNumReady();
     ASSERT_LT (queued, capacity) << "the FIFO overflowed";
+    EXPECT_EQ (capture.getFramesDropped(), 0u);
 
     std::vector<float> left ((size_t) capacity + 100), right ((size_t) capacity + 100);
     EXPECT_EQ (capture.read (left.data(), right.data(), (int) left.size()), queued);
@@ -496,9 +497,13 @@ TEST (WasapiLoopbackCapture, FifoKeepsFramesInOrderHolds262143AndDropsTheRest)
     // Unread, the FIFO stops at 262143 frames: the writer drops what arrives and never moves the reader.
     ASSERT_TRUE (capture.startAndWait (1000)) << capture.getLastError();
     ASSERT_TRUE (pumpUntil ([&] { return capture.getNumReady() == capacity; }, 5000)) << capture.getNumReady();
+    const auto droppedWhenFull = capture.getFramesDropped();
     lumbrix::test::pumpMessages (200);   // nothing may move: packets keep arriving and must all be dropped
     EXPECT_EQ (capture.getNumReady(), capacity);
     capture.stop();
+    // 200 ms of 384 kHz arrive with no room, and the writer counts them (one poll's worth either way).
+    EXPECT_GE (capture.getFramesDropped() - droppedWhenFull, (juce::uint64) (0.15 * 384000))
+        << capture.getFramesDropped() << " in all";
     player->kill();
 
     EXPECT_EQ (capture.read (nullptr, right.data(), 10), 0);
