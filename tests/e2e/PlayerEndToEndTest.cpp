@@ -466,7 +466,7 @@ TEST_F (PlayerEndToEndTest, ThemeSkinVolumeAndSwapOutliveARestartAndTheViewStart
     // JUCE's menus: four items down to "Theme GUI", into it, eight down from "Flat Black".
     ASSERT_NO_FATAL_FAILURE (focusMainWindow());
     ASSERT_TRUE (clickIn (mainWindow, frame.levelMeter.getPosition() + frame.panelKeys[4].getCentre()));
-    lumbrix::test::pumpMessages (500);
+    lumbrix::test::pumpMessages (800);
     ASSERT_TRUE (moveMouseAway());
     ASSERT_TRUE (xdotool ({ "key", "--delay", "60", "Down", "Down", "Down", "Down", "Right",
                             "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" }));
