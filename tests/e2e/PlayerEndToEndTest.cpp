@@ -201,9 +201,9 @@ namespace
     }
 
     // The middle of a VU meter's face, clear of its needle at rest and of its scale.
-    juce::Rectangle<int> vuFace (const DeckLayout::Frame& f)
+    juce::Rectangle<int> vuFace (juce::Rectangle<int> meter)
     {
-        return f.vuLeft.withSizeKeepingCentre (f.vuLeft.getWidth() / 2, f.vuLeft.getHeight() / 6).translated (0, f.vuLeft.getHeight() / 5);
+        return meter.withSizeKeepingCentre (meter.getWidth() / 2, meter.getHeight() / 6).translated (0, meter.getHeight() / 5);
     }
 
     // The values of a settings file by key; empty when it is no PROPERTIES document.
@@ -460,7 +460,7 @@ TEST_F (PlayerEndToEndTest, ThemeSkinVolumeAndSwapOutliveARestartAndTheViewStart
 
     // The defaults: a flat black chassis, ivory VU faces.
     EXPECT_LT (brightness (defaults, chassisMargin (frame)), 60.0);
-    EXPECT_GT (brightness (defaults, vuFace (frame)), 150.0);
+    EXPECT_GT (brightness (defaults, vuFace (frame.vuLeft)), 150.0);
 
     // The LUMBRIX key (the level meter's fifth panel key), then Theme GUI > Warm Ivory by the keys of
     // JUCE's menus: four items down to "Theme GUI", into it, eight down from "Flat Black".
@@ -483,8 +483,12 @@ TEST_F (PlayerEndToEndTest, ThemeSkinVolumeAndSwapOutliveARestartAndTheViewStart
     }
 
     const auto skinned = screenshot ("app-12-skin-amber-dark");
-    EXPECT_GT (differingShare (themed, skinned, vuFace (frame)), 0.8) << "the VU face kept its skin";
-    EXPECT_LT (brightness (skinned, vuFace (frame)), 120.0) << "the VU face is not dark";
+    for (const auto meter : { frame.vuLeft, frame.vuRight })
+    {
+        EXPECT_GT (differingShare (themed, skinned, vuFace (meter)), 0.8) << "a VU face kept its skin";
+        EXPECT_LT (brightness (skinned, vuFace (meter)), 120.0) << "a VU face is not dark";
+    }
+
     EXPECT_LT (differingShare (themed, skinned, chassisMargin (frame)), 0.02);
 
     // Volume 0.8 down six steps to 0.5, the lower panels swapped.
@@ -513,7 +517,8 @@ TEST_F (PlayerEndToEndTest, ThemeSkinVolumeAndSwapOutliveARestartAndTheViewStart
     EXPECT_LT (differingShare (changed, restored, whole), 0.02) << "the second run does not look like the first run's end";
     EXPECT_GT (differingShare (defaults, restored, whole), 0.3) << "the second run looks like the defaults";
     EXPECT_GT (differingShare (proView, restored, frame.vuLeft), 0.3) << "the second run starts in PRO VIEW";
-    EXPECT_LT (brightness (restored, vuFace (frame)), 120.0) << "the VU face is not dark";
+    EXPECT_LT (brightness (restored, vuFace (frame.vuLeft)), 120.0) << "the left VU face is not dark";
+    EXPECT_LT (brightness (restored, vuFace (frame.vuRight)), 120.0) << "the right VU face is not dark";
 
     // And plays at the kept volume.
     ASSERT_NO_FATAL_FAILURE (openThroughChooser (media, 1));
@@ -570,7 +575,7 @@ TEST_F (PlayerEndToEndTest, AnUnreadableSettingsFileGivesAWorkingDeckWithDefault
         ASSERT_TRUE (picture.isValid());
         const auto frame = DeckLayout::compute (picture.getWidth(), picture.getHeight(), ViewMode::defaultView, false);
         EXPECT_LT (brightness (picture, chassisMargin (frame)), 60.0) << "not the flat black chassis";
-        EXPECT_GT (brightness (picture, vuFace (frame)), 150.0) << "not the ivory VU face";
+        EXPECT_GT (brightness (picture, vuFace (frame.vuLeft)), 150.0) << "not the ivory VU face";
 
         ASSERT_NO_FATAL_FAILURE (openThroughChooser (media, 1));
         ASSERT_NO_FATAL_FAILURE (waitUntilHeard());
