@@ -278,6 +278,8 @@ namespace
 
 TEST_F (DeckKeysEndToEndTest, APersonPlaysThreeFilesWithTheKeysAndHearsAndSeesEachStep)
 {
+    // The playlist as a drop or the chooser leaves it (the chooser is the other end-to-end test's):
+    // the first file loaded, nothing playing.
     auto& c = deck->getControls();
     deck->replacePlaylist (files, false);
     ASSERT_TRUE (deck->hasReaderSource());
@@ -413,13 +415,14 @@ TEST_F (DeckKeysEndToEndTest, APersonPlaysThreeFilesWithTheKeysAndHearsAndSeesEa
         ASSERT_NE (meter, spectrum);
 
         ASSERT_NO_FATAL_FAILURE (press ("x"));
-        EXPECT_EQ (c.levelMeter.getBounds(), spectrum);
-        EXPECT_EQ (c.rta.getBounds(), meter);
+        EXPECT_EQ (c.levelMeter.getBounds().toString(), spectrum.toString());
+        EXPECT_EQ (c.rta.getBounds().toString(), meter.toString());
+        EXPECT_TRUE (deck->isLowerPanelsSwapped());
         shoot ("keys-16-swapped");
 
         ASSERT_NO_FATAL_FAILURE (press ("x"));
-        EXPECT_EQ (c.levelMeter.getBounds(), meter);
-        EXPECT_EQ (c.rta.getBounds(), spectrum);
+        EXPECT_EQ (c.levelMeter.getBounds().toString(), meter.toString());
+        EXPECT_EQ (c.rta.getBounds().toString(), spectrum.toString());
     }
 
     // F: the window manager makes the window full screen, and the deck covers the screen; Esc returns.
