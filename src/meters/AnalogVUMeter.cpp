@@ -368,8 +368,43 @@ void AnalogVUMeter::advanceNeedle (double dt, bool repaintNow)
         velocity = 0.0f;
     }
 
-    if (repaintNow)
+    if (! repaintNow)
+    {
+        repaintedPosition = -1.0f;
+        return;
+    }
+
+    if (repaintedPosition < 0.0f)
+    {
         repaint();
+    }
+    else if (position != repaintedPosition)
+    {
+        repaintNeedle (repaintedPosition);
+        repaintNeedle (position);
+    }
+
+    repaintedPosition = position;
+}
+
+void AnalogVUMeter::repaintNeedle (float needlePosition)
+{
+    // The needle is a 2-unit line from the pivot: the boxes of a few pieces of it cover it closely.
+    constexpr int pieces = 3;
+    constexpr float margin = 2.5f;
+    const auto a = needlePositionToAngle (needlePosition);
+    const juce::Point<float> pivot (pivotX, pivotY);
+    const juce::Point<float> step (needleLength * std::sin (a) / (float) pieces, -needleLength * std::cos (a) / (float) pieces);
+    const auto w = (float) getWidth(), h = (float) getHeight();
+
+    for (int i = 0; i < pieces; ++i)
+    {
+        const auto from = pivot + step * (float) i, to = pivot + step * (float) (i + 1);
+        const auto piece = juce::Rectangle<float> (from, to).expanded (margin);
+        repaint (FaceplateCanvas::mapFaceplateRect (piece, w, h, FaceplateCanvas::vuMeterScaleFloor)
+                     .getSmallestIntegerContainer()
+                     .expanded (1));
+    }
 }
 
 //==============================================================================
