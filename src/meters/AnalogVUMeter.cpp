@@ -13,6 +13,7 @@ namespace
     // Needle pivot, needle length and the scale parabola y = 90.8 + 16.56 ((x - 163) / 127.1)^2.
     constexpr float pivotX = 163.0f, pivotY = 197.0f;
     constexpr float needleLength = 137.0f;
+    constexpr float capSize = 26.0f;
     constexpr float parabolaTop = 90.8f, parabolaRise = 16.56f, parabolaHalfWidth = 127.1f;
 
     const juce::Rectangle<float> faceRect (3.0f, 3.0f, 320.0f, 194.0f);
@@ -397,14 +398,22 @@ void AnalogVUMeter::repaintNeedle (float needlePosition)
     const juce::Point<float> step (needleLength * std::sin (a) / (float) pieces, -needleLength * std::cos (a) / (float) pieces);
     const auto w = (float) getWidth(), h = (float) getHeight();
 
+    auto repaintCanvas = [&] (juce::Rectangle<float> area)
+    {
+        repaint (FaceplateCanvas::mapFaceplateRect (area, w, h, FaceplateCanvas::vuMeterScaleFloor)
+                     .getSmallestIntegerContainer()
+                     .expanded (1));
+    };
+
     for (int i = 0; i < pieces; ++i)
     {
         const auto from = pivot + step * (float) i, to = pivot + step * (float) (i + 1);
-        const auto piece = juce::Rectangle<float> (from, to).expanded (margin);
-        repaint (FaceplateCanvas::mapFaceplateRect (piece, w, h, FaceplateCanvas::vuMeterScaleFloor)
-                     .getSmallestIntegerContainer()
-                     .expanded (1));
+        repaintCanvas (juce::Rectangle<float> (from, to).expanded (margin));
     }
+
+    // The whole pivot cap too: a shape cut by the edge of a repaint can come out a level off in
+    // its edge pixels, and the cap is drawn over every needle position.
+    repaintCanvas (juce::Rectangle<float> (capSize, capSize).withCentre (pivot).expanded (margin));
 }
 
 //==============================================================================
@@ -524,7 +533,7 @@ void AnalogVUMeter::paint (juce::Graphics& g)
         g.setColour (argb (colours.needle));
         drawLine (g, pivot, tip, 2.0f);
 
-        const auto cap = juce::Rectangle<float> (26.0f, 26.0f).withCentre (pivot);
+        const auto cap = juce::Rectangle<float> (capSize, capSize).withCentre (pivot);
         g.setColour (argb (0xff2f302d));
         g.fillEllipse (cap);
         g.setColour (argb (0xff777267));
