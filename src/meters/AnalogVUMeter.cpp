@@ -14,6 +14,7 @@ namespace
     constexpr float pivotX = 163.0f, pivotY = 197.0f;
     constexpr float needleLength = 137.0f;
     constexpr float capSize = 26.0f;
+    const juce::Rectangle<int> needleClipCanvas (3, 3, 320, 194);
     constexpr float parabolaTop = 90.8f, parabolaRise = 16.56f, parabolaHalfWidth = 127.1f;
 
     const juce::Rectangle<float> faceRect (3.0f, 3.0f, 320.0f, 194.0f);
@@ -381,39 +382,35 @@ void AnalogVUMeter::advanceNeedle (double dt, bool repaintNow)
     }
     else if (position != repaintedPosition)
     {
-        repaintNeedle (repaintedPosition);
-        repaintNeedle (position);
+        repaintNeedle (repaintedPosition, position);
     }
 
     repaintedPosition = position;
 }
 
-void AnalogVUMeter::repaintNeedle (float needlePosition)
+juce::Rectangle<float> AnalogVUMeter::getNeedleCanvasArea (float needlePosition)
 {
-    // The needle is a 2-unit line from the pivot: the boxes of a few pieces of it cover it closely.
-    constexpr int pieces = 3;
+    // The needle is a 2-unit line from the pivot, drawn under the pivot cap. The whole cap comes
+    // along: a shape cut by the edge of a repaint can come out a level off in its edge pixels.
     constexpr float margin = 2.5f;
     const auto a = needlePositionToAngle (needlePosition);
     const juce::Point<float> pivot (pivotX, pivotY);
-    const juce::Point<float> step (needleLength * std::sin (a) / (float) pieces, -needleLength * std::cos (a) / (float) pieces);
-    const auto w = (float) getWidth(), h = (float) getHeight();
+    const juce::Point<float> tip (pivotX + needleLength * std::sin (a), pivotY - needleLength * std::cos (a));
 
-    auto repaintCanvas = [&] (juce::Rectangle<float> area)
-    {
-        repaint (FaceplateCanvas::mapFaceplateRect (area, w, h, FaceplateCanvas::vuMeterScaleFloor)
-                     .getSmallestIntegerContainer()
-                     .expanded (1));
-    };
+    // Within the face, as the live layer is clipped: past it lies the plate's soft edge.
+    return juce::Rectangle<float> (pivot, tip).expanded (margin)
+        .getUnion (juce::Rectangle<float> (capSize, capSize).withCentre (pivot).expanded (margin))
+        .getIntersection (needleClipCanvas.toFloat());
+}
 
-    for (int i = 0; i < pieces; ++i)
-    {
-        const auto from = pivot + step * (float) i, to = pivot + step * (float) (i + 1);
-        repaintCanvas (juce::Rectangle<float> (from, to).expanded (margin));
-    }
-
-    // The whole pivot cap too: a shape cut by the edge of a repaint can come out a level off in
-    // its edge pixels, and the cap is drawn over every needle position.
-    repaintCanvas (juce::Rectangle<float> (capSize, capSize).withCentre (pivot).expanded (margin));
+void AnalogVUMeter::repaintNeedle (float from, float to)
+{
+    // One rectangle: each rectangle more in a repaint costs every drawing operation in it a pass
+    // over the clip, more than the few pixels it would spare.
+    const auto area = getNeedleCanvasArea (from).getUnion (getNeedleCanvasArea (to));
+    repaint (FaceplateCanvas::mapFaceplateRect (area, (float) getWidth(), (float) getHeight(), FaceplateCanvas::vuMeterScaleFloor)
+                 .getSmallestIntegerContainer()
+                 .expanded (1));
 }
 
 //==============================================================================
@@ -525,7 +522,7 @@ void AnalogVUMeter::paint (juce::Graphics& g)
     // 10. Needle and 11. pivot cap, clipped to the face so the cap shows only its upper half.
     {
         juce::Graphics::ScopedSaveState clipState (g);
-        g.reduceClipRegion (juce::Rectangle<int> (3, 3, 320, 194));
+        g.reduceClipRegion (needleClipCanvas);
 
         const auto a = needlePositionToAngle (position);
         const juce::Point<float> pivot (pivotX, pivotY);

@@ -79,7 +79,8 @@ public:
 private:
     void clearClipFromUser();
     void paintFace (juce::Graphics&);
-    void repaintNeedle (float needlePosition);
+    void repaintNeedle (float from, float to);
+    static juce::Rectangle<float> getNeedleCanvasArea (float needlePosition);
 
     juce::String channelName;
     bool clipLit = false;

@@ -44,7 +44,7 @@ void FaceplateLayerCache::draw (juce::Graphics& g, int width, int height, int va
 
     slot->lastUse = ++useCounter;
 
-    if (! opaque && slot->opaqueCopy.drawIfOpaque (g, scale))
+    if (! opaque && slot->opaqueCopy.draw (g, scale, slot->image))
         return;
 
     g.drawImageTransformed (slot->image, juce::AffineTransform::scale (1.0f / scale));

@@ -64,10 +64,11 @@ bool OpaqueLayerCopy::isOpaqueWithin (juce::Rectangle<int> area) const
     return true;
 }
 
-bool OpaqueLayerCopy::drawIfOpaque (juce::Graphics& g, float pixelScale) const
+bool OpaqueLayerCopy::draw (juce::Graphics& g, float pixelScale, const juce::Image& layer) const
 {
-    // Only where a layer pixel lands on a screen pixel: a scaled draw would sample across the cut.
-    if (! copy.isValid() || ! (pixelScale >= 1.0f) || pixelScale != std::round (pixelScale))
+    // Only where a layer pixel lands on a screen pixel: a scaled draw would sample across the cuts.
+    if (! copy.isValid() || layer.getBounds() != copy.getBounds() || ! (pixelScale >= 1.0f)
+        || pixelScale != std::round (pixelScale))
         return false;
 
     const auto clip = g.getClipBounds();
@@ -77,11 +78,38 @@ bool OpaqueLayerCopy::drawIfOpaque (juce::Graphics& g, float pixelScale) const
 
     const auto area = (clip.toFloat() * pixelScale).getSmallestIntegerContainer();
 
-    if (! isOpaqueWithin (area))
+    if (! copy.getBounds().contains (area))
         return false;
 
-    g.drawImageTransformed (copy.getClippedImage (area),
-                            juce::AffineTransform::translation ((float) area.getX(), (float) area.getY())
-                                .scaled (1.0f / pixelScale));
+    auto drawRows = [&] (const juce::Image& source, int top, int bottom)
+    {
+        if (bottom <= top)
+            return;
+
+        const auto part = area.withTop (top).withBottom (bottom);
+        g.drawImageTransformed (source.getClippedImage (part),
+                                juce::AffineTransform::translation ((float) part.getX(), (float) part.getY())
+                                    .scaled (1.0f / pixelScale));
+    };
+
+    // The opaque rows are one band between the face's edges, if any.
+    const auto row = area.withHeight (1);
+    int top = area.getY(), bottom = area.getBottom();
+
+    while (top < bottom && ! isOpaqueWithin (row.withY (top)))
+        ++top;
+
+    while (bottom > top && ! isOpaqueWithin (row.withY (bottom - 1)))
+        --bottom;
+
+    if (! isOpaqueWithin (area.withTop (top).withBottom (bottom)))
+    {
+        drawRows (layer, area.getY(), area.getBottom());
+        return true;
+    }
+
+    drawRows (layer, area.getY(), top);
+    drawRows (copy, top, bottom);
+    drawRows (layer, bottom, area.getBottom());
     return true;
 }

@@ -6,9 +6,9 @@
 
 /** An RGB copy of a cached ARGB layer and, for each of its rows, the run of pixels that are fully
     opaque. Most repaints at 60 Hz lie inside a meter's face, where every pixel of the layer is
-    opaque: there the copy is drawn instead, limited to the area repainted. Blending an opaque pixel
-    gives that pixel exactly, so the picture is the same; the copy only spares the renderer the
-    per-pixel blend and a pass over every line of the whole layer. */
+    opaque: there the copy is drawn instead. Blending an opaque pixel gives that pixel exactly, so
+    the picture is the same; the copy spares the renderer the per-pixel blend, and drawing only the
+    part of the layer under the clip spares it a pass over every line of the whole layer. */
 class OpaqueLayerCopy
 {
 public:
@@ -17,10 +17,11 @@ public:
 
     void clear();
 
-    /** Draws the layer over the clip of g and returns true when the clip lies in its opaque part and
-        the layer's pixels meet the screen's one to one (pixelScale, the physical pixels per unit,
-        a whole number); returns false, drawing nothing, otherwise. The layer is at g's origin. */
-    bool drawIfOpaque (juce::Graphics& g, float pixelScale) const;
+    /** Draws the layer (which must be the one given to build) over the clip of g, at g's origin:
+        from the copy the rows of the clip where every pixel is opaque, blended the rest. Returns
+        false, drawing nothing, unless the layer's pixels meet the screen's one to one (pixelScale,
+        the physical pixels per unit, a whole number) and the clip lies on the layer. */
+    bool draw (juce::Graphics& g, float pixelScale, const juce::Image& layer) const;
 
     /** True when every pixel of the area (layer pixels) is opaque. */
     bool isOpaqueWithin (juce::Rectangle<int> area) const;

@@ -31,7 +31,7 @@ void SpectrumLayerCache::prepare (juce::Graphics& g, int width, int height, juce
 
 void SpectrumLayerCache::draw (juce::Graphics& g) const
 {
-    if (image.isValid() && ! opaqueCopy.drawIfOpaque (g, imageScale))
+    if (image.isValid() && ! opaqueCopy.draw (g, imageScale, image))
         g.drawImage (image, juce::Rectangle<float> ((float) imageWidth, (float) imageHeight));
 }
 

@@ -282,9 +282,12 @@ void StereoLevelMeter::advanceLevels (double dt, bool repaintNow)
         if (look == repaintedBar[channel])
             continue;
 
+        // From the first segment on: the letter left of it is still, and the plate's soft edge
+        // lies under the bar's left end.
         repaintedBar[channel] = look;
-        repaint (FaceplateCanvas::mapFaceplateRect (barCanvasRects[channel], (float) getWidth(), (float) getHeight(),
-                                                    FaceplateCanvas::levelMeterScaleFloor)
+        const auto& bar = barCanvasRects[channel];
+        repaint (FaceplateCanvas::mapFaceplateRect (bar.withLeft (BarGeometry (bar).segmentX (0) - 1.0f), (float) getWidth(),
+                                                    (float) getHeight(), FaceplateCanvas::levelMeterScaleFloor)
                      .getSmallestIntegerContainer()
                      .expanded (1));
     }

@@ -56,7 +56,7 @@ namespace
     }
 }
 
-TEST (OpaqueLayerCopy, ServesOnlyTheOpaquePartAtWholePixelScales)
+TEST (OpaqueLayerCopy, DrawsTheBlendedLayersPixelsAtWholePixelScales)
 {
     const auto layer = makeLayer (200, 120);
     OpaqueLayerCopy copy;
@@ -68,45 +68,50 @@ TEST (OpaqueLayerCopy, ServesOnlyTheOpaquePartAtWholePixelScales)
     EXPECT_FALSE (copy.isOpaqueWithin ({ 0, 40, 50, 10 }));     // the plate's soft edge
     EXPECT_FALSE (copy.isOpaqueWithin ({ 150, 100, 60, 10 }));  // partly outside
 
-    // Drawn through it, a clip inside the plate gets exactly the blended layer's pixels.
+    // Inside the plate, across its top and bottom edges, over a corner: drawn through the copy,
+    // each clip gets exactly the pixels of the whole layer blended.
+    const juce::Rectangle<int> clips[] = { { 37, 21, 101, 63 }, { 40, 0, 60, 30 }, { 40, 100, 60, 20 }, { 0, 0, 200, 120 },
+                                           { 0, 50, 30, 20 }, { 180, 0, 20, 20 } };
+
     for (const auto scale : { 1.0f, 2.0f })
     {
-        SCOPED_TRACE (scale);
         const auto big = makeLayer ((int) (200 * scale), (int) (120 * scale));
         OpaqueLayerCopy bigCopy;
         bigCopy.build (big);
 
-        const juce::Rectangle<int> clip (37, 21, 101, 63);
-        juce::Image viaCopy (juce::Image::ARGB, big.getWidth(), big.getHeight(), true), blended = viaCopy.createCopy();
+        for (const auto& clip : clips)
         {
-            juce::Graphics g (viaCopy);
-            g.fillAll (juce::Colours::red);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (clip);
-            ASSERT_TRUE (bigCopy.drawIfOpaque (g, scale));
-        }
-        {
-            juce::Graphics g (blended);
-            g.fillAll (juce::Colours::red);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            g.reduceClipRegion (clip);
-            g.drawImageTransformed (big, juce::AffineTransform::scale (1.0f / scale));
-        }
+            SCOPED_TRACE (juce::String (scale) + ", clip " + clip.toString());
+            juce::Image viaCopy (juce::Image::ARGB, big.getWidth(), big.getHeight(), true), blended = viaCopy.createCopy();
+            {
+                juce::Graphics g (viaCopy);
+                g.fillAll (juce::Colours::red);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (clip);
+                ASSERT_TRUE (bigCopy.draw (g, scale, big));
+            }
+            {
+                juce::Graphics g (blended);
+                g.fillAll (juce::Colours::red);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (clip);
+                g.drawImageTransformed (big, juce::AffineTransform::scale (1.0f / scale));
+            }
 
-        EXPECT_EQ (countDifferences (viaCopy, blended, viaCopy.getBounds()), 0);
+            EXPECT_EQ (countDifferences (viaCopy, blended, viaCopy.getBounds()), 0);
+        }
     }
 
-    // A scale that does not meet the screen's pixels one to one, a clip over a corner: not served.
+    // A scale that does not meet the screen's pixels one to one, a clip past the layer: not drawn.
     juce::Image target (juce::Image::ARGB, 300, 180, true);
     juce::Graphics g (target);
     g.reduceClipRegion (juce::Rectangle<int> (30, 30, 50, 40));
-    EXPECT_FALSE (copy.drawIfOpaque (g, 1.5f));
-    g.reduceClipRegion (juce::Rectangle<int> (30, 30, 10, 10));
-    EXPECT_TRUE (copy.drawIfOpaque (g, 1.0f));
+    EXPECT_FALSE (copy.draw (g, 1.5f, layer));
+    EXPECT_TRUE (copy.draw (g, 1.0f, layer));
 
-    juce::Graphics corner (target);
-    corner.reduceClipRegion (juce::Rectangle<int> (0, 0, 8, 8));
-    EXPECT_FALSE (copy.drawIfOpaque (corner, 1.0f));
+    juce::Graphics past (target);
+    past.reduceClipRegion (juce::Rectangle<int> (190, 30, 30, 30));
+    EXPECT_FALSE (copy.draw (past, 1.0f, layer));
 }
 
 TEST (OpaqueLayerCopy, MetersRepaintedInPartMatchTheirWholePicture)
