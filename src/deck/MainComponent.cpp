@@ -49,6 +49,9 @@ MainComponent::MainComponent (DeckEnvironment env)
       metadataCache (std::make_shared<lumbrix::playlist::MetadataCache>()),
       analyser (std::make_unique<SpectrumAnalyser>())
 {
+    // The still layer is opaque and the meters paint their interiors whole: the window's background
+    // under the deck would only be overdrawn on every repaint.
+    setOpaque (true);
     tooltipWindow.setLookAndFeel (&GlobalLookAndFeels::tooltipLookAndFeel());
 
     // JUCE's own menus, alerts and choosers in the deck's colours.

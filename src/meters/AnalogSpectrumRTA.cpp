@@ -54,8 +54,10 @@ void AnalogSpectrumRTA::pushBands (const RtaBands& bands, double seconds)
         holdPeak (x, level, peaks[(size_t) i], holds[(size_t) i], dt, holdSeconds, fall);
     }
 
-    // Only the display window changes with a new picture.
-    repaint (SpectrumFace::getLayout (getWidth(), getHeight()).plot.getSmallestIntegerContainer());
+    // Only the graph changes with a new picture: the columns reach a cell gap below it, the peak
+    // markers half their height above it. The scale round it is still.
+    const auto layout = SpectrumFace::getLayout (getWidth(), getHeight());
+    repaint (layout.graph.expanded (2.0f, 4.0f).getIntersection (layout.plot).getSmallestIntegerContainer());
 }
 
 void AnalogSpectrumRTA::reset()

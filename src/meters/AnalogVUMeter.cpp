@@ -13,6 +13,8 @@ namespace
     // Needle pivot, needle length and the scale parabola y = 90.8 + 16.56 ((x - 163) / 127.1)^2.
     constexpr float pivotX = 163.0f, pivotY = 197.0f;
     constexpr float needleLength = 137.0f;
+    constexpr float capSize = 26.0f;
+    const juce::Rectangle<int> needleClipCanvas (3, 3, 320, 194);
     constexpr float parabolaTop = 90.8f, parabolaRise = 16.56f, parabolaHalfWidth = 127.1f;
 
     const juce::Rectangle<float> faceRect (3.0f, 3.0f, 320.0f, 194.0f);
@@ -368,8 +370,47 @@ void AnalogVUMeter::advanceNeedle (double dt, bool repaintNow)
         velocity = 0.0f;
     }
 
-    if (repaintNow)
+    if (! repaintNow)
+    {
+        repaintedPosition = -1.0f;
+        return;
+    }
+
+    if (repaintedPosition < 0.0f)
+    {
         repaint();
+    }
+    else if (position != repaintedPosition)
+    {
+        repaintNeedle (repaintedPosition, position);
+    }
+
+    repaintedPosition = position;
+}
+
+juce::Rectangle<float> AnalogVUMeter::getNeedleCanvasArea (float needlePosition)
+{
+    // The needle is a 2-unit line from the pivot, drawn under the pivot cap. The whole cap comes
+    // along: a shape cut by the edge of a repaint can come out a level off in its edge pixels.
+    constexpr float margin = 2.5f;
+    const auto a = needlePositionToAngle (needlePosition);
+    const juce::Point<float> pivot (pivotX, pivotY);
+    const juce::Point<float> tip (pivotX + needleLength * std::sin (a), pivotY - needleLength * std::cos (a));
+
+    // Within the face, as the live layer is clipped: past it lies the plate's soft edge.
+    return juce::Rectangle<float> (pivot, tip).expanded (margin)
+        .getUnion (juce::Rectangle<float> (capSize, capSize).withCentre (pivot).expanded (margin))
+        .getIntersection (needleClipCanvas.toFloat());
+}
+
+void AnalogVUMeter::repaintNeedle (float from, float to)
+{
+    // One rectangle: each rectangle more in a repaint costs every drawing operation in it a pass
+    // over the clip, more than the few pixels it would spare.
+    const auto area = getNeedleCanvasArea (from).getUnion (getNeedleCanvasArea (to));
+    repaint (FaceplateCanvas::mapFaceplateRect (area, (float) getWidth(), (float) getHeight(), FaceplateCanvas::vuMeterScaleFloor)
+                 .getSmallestIntegerContainer()
+                 .expanded (1));
 }
 
 //==============================================================================
@@ -481,7 +522,7 @@ void AnalogVUMeter::paint (juce::Graphics& g)
     // 10. Needle and 11. pivot cap, clipped to the face so the cap shows only its upper half.
     {
         juce::Graphics::ScopedSaveState clipState (g);
-        g.reduceClipRegion (juce::Rectangle<int> (3, 3, 320, 194));
+        g.reduceClipRegion (needleClipCanvas);
 
         const auto a = needlePositionToAngle (position);
         const juce::Point<float> pivot (pivotX, pivotY);
@@ -489,7 +530,7 @@ void AnalogVUMeter::paint (juce::Graphics& g)
         g.setColour (argb (colours.needle));
         drawLine (g, pivot, tip, 2.0f);
 
-        const auto cap = juce::Rectangle<float> (26.0f, 26.0f).withCentre (pivot);
+        const auto cap = juce::Rectangle<float> (capSize, capSize).withCentre (pivot);
         g.setColour (argb (0xff2f302d));
         g.fillEllipse (cap);
         g.setColour (argb (0xff777267));

@@ -44,7 +44,8 @@ public:
     void setLoopbackGlow (bool on, float glow);
     void resetNeedle();
 
-    /** One ballistics step of dt seconds (clamped to 1 ms .. 50 ms). */
+    /** One ballistics step of dt seconds (clamped to 1 ms .. 50 ms). With repaintNow it repaints
+        the needle's old and new places only (all of the meter after a step taken without). */
     void advanceNeedle (double dt, bool repaintNow);
 
     const juce::String& getChannelName() const noexcept   { return channelName; }
@@ -78,6 +79,8 @@ public:
 private:
     void clearClipFromUser();
     void paintFace (juce::Graphics&);
+    void repaintNeedle (float from, float to);
+    static juce::Rectangle<float> getNeedleCanvasArea (float needlePosition);
 
     juce::String channelName;
     bool clipLit = false;
@@ -88,6 +91,10 @@ private:
     float target = 0.0f;
     float position = 0.0f;
     float velocity = 0.0f;
+
+    // The position of the last needle repaint, or -1 when not known: a step repaints the needle's old
+    // and new places only, not the whole face.
+    float repaintedPosition = -1.0f;
 
     FaceplateLayerCache faceCache;
 

@@ -52,8 +52,8 @@ void DigitalSpectrumFFT::pushBins (const FftCurve& curve, double seconds)
     if (curve.maxFrequency > FftCurve::minFrequency)
         curveTopFrequency = curve.maxFrequency;
 
-    // Only the display window changes with a new picture.
-    repaint (SpectrumFace::getLayout (getWidth(), getHeight()).plot.getSmallestIntegerContainer());
+    // The curve is drawn clipped to the graph (a pixel deeper above and below): the scale round it is still.
+    repaint (SpectrumFace::getLayout (getWidth(), getHeight()).graph.expanded (1.0f, 2.0f).getSmallestIntegerContainer());
 }
 
 void DigitalSpectrumFFT::reset()

@@ -37,9 +37,16 @@ void FaceplateLayerCache::draw (juce::Graphics& g, int width, int height, int va
         juce::Graphics layer (slot->image);
         layer.addTransform (juce::AffineTransform::scale (scale));
         render (layer);
+
+        if (! opaque)
+            slot->opaqueCopy.build (slot->image);
     }
 
     slot->lastUse = ++useCounter;
+
+    if (! opaque && slot->opaqueCopy.draw (g, scale, slot->image))
+        return;
+
     g.drawImageTransformed (slot->image, juce::AffineTransform::scale (1.0f / scale));
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "meters/OpaqueLayerCopy.h"
+
 #include <functional>
 
 /** Keeps the unchanging layers of a faceplate as images at the device pixel scale, so a 60 Hz repaint
@@ -27,6 +29,7 @@ private:
         int width = 0, height = 0, variant = -1;
         float scale = 0.0f;
         juce::uint32 lastUse = 0;
+        OpaqueLayerCopy opaqueCopy;
     };
 
     bool opaque;

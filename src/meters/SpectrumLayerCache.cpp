@@ -21,11 +21,17 @@ void SpectrumLayerCache::prepare (juce::Graphics& g, int width, int height, juce
     layer.addTransform (juce::AffineTransform::scale ((float) pixelWidth / (float) juce::jmax (1, width),
                                                       (float) pixelHeight / (float) juce::jmax (1, height)));
     render (layer);
+
+    // The copy serves only where layer pixels meet screen pixels one to one.
+    if (pixelWidth == (float) width * scale && pixelHeight == (float) height * scale)
+        opaqueCopy.build (image);
+    else
+        opaqueCopy.clear();
 }
 
 void SpectrumLayerCache::draw (juce::Graphics& g) const
 {
-    if (image.isValid())
+    if (image.isValid() && ! opaqueCopy.draw (g, imageScale, image))
         g.drawImage (image, juce::Rectangle<float> ((float) imageWidth, (float) imageHeight));
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "meters/OpaqueLayerCopy.h"
+
 #include <functional>
 
 /**
@@ -22,11 +24,12 @@ public:
     /** Draws the part of the layer inside area (view coordinates) at the given opacity. */
     void drawArea (juce::Graphics& g, juce::Rectangle<int> area, float opacity = 1.0f) const;
 
-    void invalidate() noexcept        { image = {}; }
+    void invalidate()                 { image = {}; opaqueCopy.clear(); }
 
 private:
     juce::Image image;
     int imageWidth = 0, imageHeight = 0;
     float imageScale = 0.0f;
     juce::int64 imageKey = 0;
+    OpaqueLayerCopy opaqueCopy;
 };

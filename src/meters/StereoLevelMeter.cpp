@@ -3,6 +3,7 @@
 #include "meters/FaceplateCanvas.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -271,8 +272,36 @@ void StereoLevelMeter::advanceLevels (double dt, bool repaintNow)
     levelL = step (levelL, targetLevelL);
     levelR = step (levelR, targetLevelR);
 
-    if (repaintNow)
-        repaint();
+    if (! repaintNow)
+        return;
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto look = getBarLook (channel);
+
+        if (look == repaintedBar[channel])
+            continue;
+
+        // From the first segment on: the letter left of it is still, and the plate's soft edge
+        // lies under the bar's left end.
+        repaintedBar[channel] = look;
+        const auto& bar = barCanvasRects[channel];
+        repaint (FaceplateCanvas::mapFaceplateRect (bar.withLeft (BarGeometry (bar).segmentX (0) - 1.0f), (float) getWidth(),
+                                                    (float) getHeight(), FaceplateCanvas::levelMeterScaleFloor)
+                     .getSmallestIntegerContainer()
+                     .expanded (1));
+    }
+}
+
+StereoLevelMeter::BarLook StereoLevelMeter::getBarLook (int channel) const noexcept
+{
+    const auto level = getLevel (channel);
+    BarLook look;
+    look.lit = countLitSegments (level);
+    look.topLit = isSegmentLit (channel, numSegments - 1);
+    // The number as paintChannelBar writes it; none at the floor.
+    look.number = level > -59.5f ? juce::roundToInt (level) : std::numeric_limits<int>::min();
+    return look;
 }
 
 void StereoLevelMeter::setClipLeds (bool left, bool right)

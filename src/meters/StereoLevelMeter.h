@@ -34,7 +34,8 @@ public:
         integer data lies a code below 0 dBFS (MeteringAudioSource::isAtFullScale). */
     void setLevels (float leftDb, float rightDb, bool leftAtFullScale = false, bool rightAtFullScale = false);
 
-    /** One smoothing step of dt seconds: fast attack (35 ms), slow release (450 ms). */
+    /** One smoothing step of dt seconds: fast attack (35 ms), slow release (450 ms). With repaintNow
+        it repaints each bar whose lit segments or number changed, and nothing else. */
     void advanceLevels (double dt, bool repaintNow);
 
     void setClipLeds (bool left, bool right);
@@ -98,6 +99,18 @@ private:
     void paintPanel (juce::Graphics&);
     void panelChanged (juce::Rectangle<float> canvasArea);
 
+    /** What the live layer shows of one bar: segments lit, the top one, the number. */
+    struct BarLook
+    {
+        int lit = -1;
+        bool topLit = false;
+        int number = 0;
+
+        bool operator== (const BarLook& o) const noexcept { return lit == o.lit && topLit == o.topLit && number == o.number; }
+    };
+
+    BarLook getBarLook (int channel) const noexcept;
+
     float targetLevelL = -60.0f, targetLevelR = -60.0f;
     float levelL = -60.0f, levelR = -60.0f;
     bool fullScaleL = false, fullScaleR = false;
@@ -116,6 +129,10 @@ private:
     juce::String shortenedNameSource, shortenedName;
     FaceplateLayerCache plateCache;
     juce::uint32 panelRevision = 0;
+
+    // The bars as last repainted: a tick repaints a bar only when its look changed, and only the bar
+    // (repainting the whole meter would repaint its panel keys too).
+    BarLook repaintedBar[2];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoLevelMeter)
 };

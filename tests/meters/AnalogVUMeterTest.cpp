@@ -2,6 +2,7 @@
 
 #include "common/MeterMouseEvents.h"
 #include "common/MessagePump.h"
+#include "common/RepaintRecorder.h"
 #include "common/RequiredServices.h"
 
 #include <gtest/gtest.h>
@@ -485,4 +486,54 @@ TEST (AnalogVUMeterPixels, CachedFaceFollowsSkinSizeAndScale)
     reused.setSkin (Skin::ivory);
     reused.setSize (326, 200);
     EXPECT_TRUE (samePixels (snapshot (reused), ivory));
+}
+
+TEST (AnalogVUMeterPixels, NeedleStepsRepaintWhereThePictureChanged)
+{
+    // At the design size and at twice it: every pixel a step changes lies in what the step asked to
+    // repaint, the needle's old and new places make a small part of the face, and a needle at rest
+    // asks for nothing.
+    for (const auto size : { juce::Point<int> (326, 200), juce::Point<int> (652, 400) })
+    {
+        SCOPED_TRACE (size.toString());
+        AnalogVUMeter meter ("L");
+        meter.setSize (size.x, size.y);
+        meter.setVisible (true);
+        auto* recorder = new lumbrix::test::RepaintRecorder (meter);
+        meter.setCachedComponentImage (recorder);
+        const auto whole = size.x * size.y;
+
+        // The first step after steps taken without repaints knows nothing of the screen: all of it.
+        meter.setTargetDb (-10.0f);
+        meter.advanceNeedle (1.0 / 60.0, false);
+        recorder->clear();
+        meter.advanceNeedle (1.0 / 60.0, true);
+        EXPECT_EQ (recorder->getArea(), whole);
+
+        // Up from rest, across the scale to the right stop, and back down.
+        int steps = 0, largest = 0;
+
+        for (const auto db : { -3.0f, 3.0f, -20.0f })
+        {
+            meter.setTargetDb (db);
+
+            for (int i = 0; i < 40; ++i, ++steps)
+            {
+                const auto before = snapshot (meter);
+                recorder->clear();
+                meter.advanceNeedle (1.0 / 60.0, true);
+                ASSERT_EQ (recorder->countStalePixels (before, snapshot (meter)), 0)
+                    << db << " dB, step " << i << ", position " << meter.getPosition();
+                largest = juce::jmax (largest, recorder->getArea());
+            }
+        }
+
+        EXPECT_LT (largest, whole / 4);
+
+        settle (meter, -20.0f);
+        meter.advanceNeedle (1.0 / 60.0, true);
+        recorder->clear();
+        meter.advanceNeedle (1.0 / 60.0, true);
+        EXPECT_TRUE (recorder->areas.isEmpty());
+    }
 }

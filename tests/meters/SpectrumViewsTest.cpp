@@ -1,5 +1,6 @@
 #include "common/MessagePump.h"
 #include "common/PeerMouse.h"
+#include "common/RepaintRecorder.h"
 #include "common/RequiredServices.h"
 #include "meters/AnalogSpectrumRTA.h"
 #include "meters/DigitalSpectrumFFT.h"
@@ -485,4 +486,58 @@ TYPED_TEST (SpectrumTitleOnScreen, ClicksAndDoubleClicksAsTheWindowDeliversThem)
     mouse.send (plot, juce::ModifierKeys::noModifiers, 20);
     EXPECT_FALSE (view.isTitlePressed());
     EXPECT_EQ (titleClicks, 1);
+}
+
+TEST (SpectrumViewsPixels, NewPicturesRepaintWhereTheyChanged)
+{
+    // Columns and curves rising, falling and held, in the slot of each view and a large one: every
+    // pixel a new picture changes lies in what it asked to repaint, which leaves out the scale.
+    for (const auto size : { juce::Point<int> (480, 240), juce::Point<int> (1400, 380) })
+    {
+        SCOPED_TRACE (size.toString());
+        AnalogSpectrumRTA rta;
+        DigitalSpectrumFFT fft;
+
+        for (juce::Component* view : { (juce::Component*) &rta, (juce::Component*) &fft })
+        {
+            view->setSize (size.x, size.y);
+            view->setVisible (true);
+        }
+
+        auto* rtaRepaints = new lumbrix::test::RepaintRecorder (rta);
+        auto* fftRepaints = new lumbrix::test::RepaintRecorder (fft);
+        rta.setCachedComponentImage (rtaRepaints);
+        fft.setCachedComponentImage (fftRepaints);
+
+        for (int frame = 0; frame < 24; ++frame)
+        {
+            RtaBands bands;
+            FftCurve curve;
+            // Loud at first (to 0 dB, the top of the scale), then silence at the floor.
+            const auto loud = frame < 12;
+
+            for (int i = 0; i < RtaBands::numBands; ++i)
+                bands[i] = loud ? -72.0f + 72.0f * (float) ((i * 7 + frame * 5) % 31) / 30.0f : -90.0f;
+
+            for (int i = 0; i < FftCurve::numPoints; ++i)
+                curve[i] = loud ? -72.0f + 72.0f * (float) ((i * 13 + frame * 17) % 97) / 96.0f : -90.0f;
+
+            const auto rtaBefore = rta.createComponentSnapshot (rta.getLocalBounds(), true, 1.0f);
+            const auto fftBefore = fft.createComponentSnapshot (fft.getLocalBounds(), true, 1.0f);
+            rtaRepaints->clear();
+            fftRepaints->clear();
+            rta.pushBands (bands, 0.05);
+            fft.pushBins (curve, 0.05);
+
+            EXPECT_EQ (rtaRepaints->countStalePixels (rtaBefore, rta.createComponentSnapshot (rta.getLocalBounds(), true, 1.0f)), 0)
+                << "RTA, frame " << frame;
+            EXPECT_EQ (fftRepaints->countStalePixels (fftBefore, fft.createComponentSnapshot (fft.getLocalBounds(), true, 1.0f)), 0)
+                << "FFT, frame " << frame;
+
+            const auto layout = SpectrumFace::getLayout (size.x, size.y);
+            const auto labels = layout.labelRow.withTrimmedTop (6.0f).getSmallestIntegerContainer();
+            EXPECT_FALSE (rtaRepaints->areas.intersectsRectangle (labels));
+            EXPECT_FALSE (fftRepaints->areas.intersectsRectangle (labels));
+        }
+    }
 }

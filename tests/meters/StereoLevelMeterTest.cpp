@@ -1,6 +1,7 @@
 #include "meters/StereoLevelMeter.h"
 
 #include "common/MeterMouseEvents.h"
+#include "common/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -406,4 +407,43 @@ TEST (StereoLevelMeterMouse, KnobAreaBelongsToTheVolumeSlider)
     ASSERT_FALSE (reported.empty());
     EXPECT_GT (reported.back(), 0.8f);
     EXPECT_FLOAT_EQ (meter.getVolume(), reported.back());
+}
+
+TEST (StereoLevelMeterPixels, LevelStepsRepaintOnlyTheBarsThatChanged)
+{
+    StereoLevelMeter meter;
+    meter.setSize (652, 400);
+    meter.setVisible (true);
+    auto* recorder = new lumbrix::test::RepaintRecorder (meter);
+    meter.setCachedComponentImage (recorder);
+
+    juce::RectangleList<int> keys;
+
+    for (int i = 0; i < 5; ++i)
+        keys.add (meter.getPanelButtonBounds (i));
+
+    // Attack and release on both channels, the left to full scale, then a level that settles: every
+    // pixel a step changes lies in what it asked to repaint, which never reaches the panel keys.
+    struct Phase { float left, right; bool leftFull; int steps; };
+    const Phase phases[] = { { -6.0f, -30.0f, false, 30 }, { -0.000265f, -12.0f, true, 30 }, { -60.0f, -60.0f, false, 90 },
+                             { -20.3f, -45.6f, false, 120 } };
+
+    for (const auto& phase : phases)
+    {
+        for (int i = 0; i < phase.steps; ++i)
+        {
+            meter.setLevels (phase.left, phase.right, phase.leftFull, false);
+            const auto before = snapshot (meter);
+            recorder->clear();
+            meter.advanceLevels (1.0 / 60.0, true);
+            ASSERT_EQ (recorder->countStalePixels (before, snapshot (meter)), 0)
+                << phase.left << " / " << phase.right << " dB, step " << i;
+            EXPECT_FALSE (recorder->areas.intersects (keys)) << "step " << i;
+        }
+    }
+
+    // Settled (the last steps only crept closer within one dB): nothing to repaint.
+    recorder->clear();
+    meter.advanceLevels (1.0 / 60.0, true);
+    EXPECT_TRUE (recorder->areas.isEmpty());
 }
