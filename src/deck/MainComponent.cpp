@@ -401,6 +401,12 @@ void MainComponent::wireControls()
         controls.rta.reset();
         controls.fft.reset();
     };
+    // The history scope scrolls with every pump that brought frames, and when it is cleared.
+    analyser->onScopeChanged = [this]
+    {
+        if (! layout.loudness.scope.isEmpty())
+            repaint (layout.loudness.scope);
+    };
 }
 
 void MainComponent::onMainVolumeChanged()

@@ -1,4 +1,5 @@
 #include "audio/AudioFormatting.h"
+#include "common/RepaintRecorder.h"
 #include "deck/DeckPlayRig.h"
 
 #include <gtest/gtest.h>
@@ -299,4 +300,47 @@ TEST (DeckTick, TheTopSegmentLightsWhereTheClipLampDoesForAFilesFullScale)
         EXPECT_EQ (rig.deck->isSourceClipShown (0), c.topLit);
         EXPECT_TRUE (meter.isSegmentLit (0, top - 1));
     }
+}
+
+// The PRO VIEW history scope scrolls as the audio comes: every pixel it changes lies in an area the
+// deck asked to repaint, so the screen never keeps an old picture of it.
+TEST (DeckTick, TheHistoryScopeIsRepaintedAsItScrolls)
+{
+    juce::StringPairArray at48k;
+    at48k.set ("audioDeviceState", lumbrix::test::makeDeviceState ("Test Out", 48000.0));
+    DeckPlayRig rig ({ { "Test Out" } }, {}, at48k);
+    const auto file = lumbrix::test::writeToneWav (rig.env.folder.file ("a.wav"), 5.0, 48000.0, -3.0);
+    rig.setPlaylist ({ file });
+    ASSERT_TRUE (rig.walk (0, true));
+    rig.deck->setViewMode (ViewMode::proView);
+    const auto scope = rig.deck->getLayout().loudness.scope;
+    ASSERT_FALSE (scope.isEmpty());
+
+    // Past the start, whose changes repaint the whole deck; the history takes 120 ticks to fill.
+    rig.deck->setVisible (true);
+    rig.tickWithAudio (30);
+
+    // Only a visible deck passes its repaints on; it owns its cached image.
+    auto* recorder = new lumbrix::test::RepaintRecorder (*rig.deck);
+    rig.deck->setCachedComponentImage (recorder);
+    const auto before = rig.deck->createComponentSnapshot (scope);
+    recorder->clear();
+
+    rig.tickWithAudio (30);
+    const auto after = rig.deck->createComponentSnapshot (scope);
+
+    // The recorded areas in the snapshot's coordinates.
+    lumbrix::test::RepaintRecorder inScope (*rig.deck);
+    for (const auto& area : recorder->areas)
+        inScope.areas.add (area.translated (-scope.getX(), -scope.getY()));
+
+    rig.deck->setCachedComponentImage (nullptr);
+
+    int changed = 0;
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            changed += before.getPixelAt (x, y) != after.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_GT (changed, 100) << "the tone left no trace in the scope";
+    EXPECT_EQ (inScope.countStalePixels (before, after), 0);
 }
