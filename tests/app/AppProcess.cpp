@@ -1,6 +1,7 @@
 #include "app/AppProcess.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,12 @@ extern char** environ;
 
 namespace lumbrix::test
 {
+    bool inPrivateNetworkNamespace()
+    {
+        static const bool entered = unshare (CLONE_NEWNET) == 0;
+        return entered;
+    }
+
     AppProcess::AppProcess (const juce::File& program, const juce::StringArray& environment, const juce::File& logFile)
     {
         juce::StringArray entries;

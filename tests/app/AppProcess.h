@@ -7,6 +7,11 @@
 
 namespace lumbrix::test
 {
+    /** Moves the test process into a network namespace of its own, once: the single-instance lock's
+        name space is the network namespace, shared by every program on this machine, other test
+        runs included, so the copies started here get one of the test's own. True once entered. */
+    bool inPrivateNetworkNamespace();
+
     /** The real LUMBRIX binary started as a process of its own, with a scratch home and the
         environment the test gives it. Killed (SIGKILL) when the object goes and still running. */
     class AppProcess

@@ -9,7 +9,6 @@
 #include "common/ScratchFolder.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <set>
 #include <signal.h>
 
@@ -21,13 +20,7 @@ namespace
 
     constexpr int startTimeoutMs = 20000;
 
-    // The lock's name space is the network namespace, shared by every program on this machine,
-    // other test runs included: the copies started here live in one of the test's own.
-    bool inPrivateNetworkNamespace()
-    {
-        static const bool entered = unshare (CLONE_NEWNET) == 0;
-        return entered;
-    }
+    using lumbrix::test::inPrivateNetworkNamespace;
 
     std::vector<unsigned long> windowsOf (pid_t pid)
     {

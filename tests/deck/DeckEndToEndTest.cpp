@@ -1,6 +1,7 @@
 #include "audio/WasapiLoopbackCapture.h"
 #include "common/MessagePump.h"
 #include "common/PulseTestServer.h"
+#include "common/ScopedPulseServer.h"
 #include "deck/DeckPlayRig.h"
 #include "windows/LoopbackAudioSettingsComponent.h"
 
@@ -63,30 +64,7 @@ namespace
     float minOf (const std::vector<float>& v)   { return v.empty() ? 1000.0f : *std::min_element (v.begin(), v.end()); }
     float maxOf (const std::vector<float>& v)   { return v.empty() ? -1000.0f : *std::max_element (v.begin(), v.end()); }
 
-    /** The server the sound server's clients and ALSA's pulse plugin use, for one test. ALSA decides
-        once, when it reads its configuration, whether "default" goes to a running server, and keeps
-        that for the process: the configuration is read again on each change here. */
-    struct ScopedPulseServer
-    {
-        explicit ScopedPulseServer (const juce::String& address)
-        {
-            if (const char* old = std::getenv ("PULSE_SERVER"))
-                previous = old;
-            setenv ("PULSE_SERVER", address.toRawUTF8(), 1);
-            snd_config_update_free_global();
-        }
-
-        ~ScopedPulseServer()
-        {
-            if (previous.isNotEmpty())
-                setenv ("PULSE_SERVER", previous.toRawUTF8(), 1);
-            else
-                unsetenv ("PULSE_SERVER");
-            snd_config_update_free_global();
-        }
-
-        juce::String previous;
-    };
+    using lumbrix::test::ScopedPulseServer;
 }
 
 // The real deck on JUCE's ALSA device, which plays into a private null sink: the sink gets the

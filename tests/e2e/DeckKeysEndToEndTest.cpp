@@ -5,6 +5,7 @@
 
 #include "common/MessagePump.h"
 #include "common/PulseTestServer.h"
+#include "common/ScopedPulseServer.h"
 #include "common/RequiredServices.h"
 #include "deck/DeckTestEnvironment.h"
 #include "deck/MainComponent.h"
@@ -89,31 +90,7 @@ namespace
         return tone;
     }
 
-    /** ALSA's pulse plugin and libpulse go to this server while the object lives. ALSA reads its
-        configuration once per process unless told to read it again. */
-    struct ScopedPulseServer
-    {
-        explicit ScopedPulseServer (const juce::String& address)
-        {
-            if (const char* old = std::getenv ("PULSE_SERVER"))
-                previous = old;
-
-            setenv ("PULSE_SERVER", address.toRawUTF8(), 1);
-            snd_config_update_free_global();
-        }
-
-        ~ScopedPulseServer()
-        {
-            if (previous.isNotEmpty())
-                setenv ("PULSE_SERVER", previous.toRawUTF8(), 1);
-            else
-                unsetenv ("PULSE_SERVER");
-
-            snd_config_update_free_global();
-        }
-
-        juce::String previous;
-    };
+    using lumbrix::test::ScopedPulseServer;
 
     /** One file of the playlist: its tone's level names it at the sink. */
     struct Track

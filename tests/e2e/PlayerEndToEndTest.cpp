@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
-#include <sched.h>
 
 #if defined (LUMBRIX_APP_PATH)
 
@@ -31,12 +30,7 @@ namespace
     constexpr int rate = 48000;
     const juce::String sinkName = "lumbrix_private";
 
-    // One copy per network namespace may run: the copy started here gets a namespace of the test's own.
-    bool inPrivateNetworkNamespace()
-    {
-        static const bool entered = unshare (CLONE_NEWNET) == 0;
-        return entered;
-    }
+    using lumbrix::test::inPrivateNetworkNamespace;
 
     unsigned long windowOf (pid_t pid, const std::function<bool (unsigned long)>& wanted)
     {
